@@ -1,0 +1,47 @@
+// The small shared operations of the simulation: rounding, work division, employee numbers.
+#include "simulation/helper.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kavro {
+
+double round(double value, std::int64_t places) {
+  const double factor = std::pow(10.0, static_cast<double>(places));
+  const double scaled = value * factor;
+  if (!(std::fabs(scaled) < 4503599627370496.0)) return value;  // 2^52: already whole, or not finite
+  return std::round(scaled) / factor;  // std::round keeps the sign of -0.4 as -0
+}
+
+std::vector<Interval> split_load(std::int64_t count, std::int64_t parts) {
+  const std::int64_t base = count / parts;
+  const std::int64_t extra = count % parts;
+  std::vector<Interval> intervals;
+  intervals.reserve(static_cast<std::size_t>(parts));
+  std::int64_t start = 0;
+  for (std::int64_t i = 0; i < parts; ++i) {
+    const std::int64_t stop = start + base + (i < extra ? 1 : 0);
+    intervals.push_back({start, stop});
+    start = stop;
+  }
+  return intervals;
+}
+
+std::int64_t generate_new_employee_id(const List<Employee>& employees) {
+  const std::size_t n = employees.size();
+  std::vector<bool> taken(n, false);
+  for (const Employee& employee : employees) {
+    if (employee.Id >= 0 && static_cast<std::size_t>(employee.Id) < n) taken[static_cast<std::size_t>(employee.Id)] = true;
+  }
+  const auto free = std::find(taken.begin(), taken.end(), false);
+  return static_cast<std::int64_t>(free - taken.begin());
+}
+
+std::expected<Employee*, std::string> find_employee_by_id(std::int64_t id, List<Employee>& employees) {
+  for (Employee& employee : employees) {
+    if (employee.Id == id) return &employee;
+  }
+  return std::unexpected("could not find employee with Id " + std::to_string(id));
+}
+
+}  // namespace kavro

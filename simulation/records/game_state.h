@@ -1,0 +1,34 @@
+// Game_state: the whole running game.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "simulation/population.h"
+#include "simulation/records/company.h"
+#include "simulation/records/decisions.h"
+#include "simulation/records/external_factors.h"
+#include "simulation/records/list.h"
+#include "simulation/records/reports.h"
+#include "simulation/status.h"
+
+namespace kavro {
+
+// The whole game: population, companies, decisions and market history. Copying it is the
+// snapshot before a month: the population shares its unchanging part (see Population).
+struct Game_state {
+  std::int64_t Step = 0;                            ///< last simulated month; -1 for a new game
+  bool Step_simulated = false;                      ///< false while a month runs
+  std::string Game_name;                            ///< name given when the game is made
+  ::kavro::Population Population;                   ///< the consumers
+  List<Company> Companies;                          ///< index = company number
+  List<Decisionsold> Current_decisions;             ///< submitted decisions, one per company
+  List<bool> Decisions_submitted;                   ///< per company: submitted since the last month
+  List<Sales_statistics> Market_sales_statistics;   ///< the whole market's figures, one per month
+  ::kavro::External_factors External_factors;       ///< the current macro-economic parameters
+
+  // Runs one month: every company, the market, then every company's report and books.
+  Status Simulate_step();
+};
+
+}  // namespace kavro
