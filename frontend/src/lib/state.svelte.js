@@ -1,0 +1,32 @@
+// Page-wide state: the settings, the stores and the deeply observable working copies of service records.
+import { writable } from 'svelte/store';
+import { main } from './bridge.js';
+
+/** Page settings; hide_tabs drives the collapsing of horizontal tab rows ("after_hover", "always", anything else = never). */
+export const ui_settings = $state({ hide_tabs: 'after_hover' });
+
+/** Month of the running game: 1 before a game, then the number New_simulation returned. */
+export const month = writable(1);
+/** The player's company. */
+export const company_id = writable(0);
+/** The last failure of a report load; no screen shows it. */
+export const last_error = writable(null);
+
+/**
+ * Working copy of the month's Decisions record, as the service sent it (field names as in its JSON,
+ * lists the service sent as null stay null until a screen replaces them). Screens read and write
+ * its fields directly, at any depth (decisions.Marketing.Price = 5, decisions.Production.Machines = []);
+ * every change redraws what shows the field. Filled before the page root is drawn; never sent back.
+ */
+export const decisions = $state({});
+
+/** Copy of the External_factors record, filled before the page root is drawn; read-only for screens. */
+export const factors = $state({});
+
+/** Fetches the two working copies in order (decisions first) and writes their console snapshots, factors first. */
+export async function load_working_copies() {
+  Object.assign(decisions, await main.App.Get_Decisions(0, 0));
+  Object.assign(factors, await main.App.Get_External_Factors(0, 0));
+  console.log($state.snapshot(factors));
+  console.log($state.snapshot(decisions));
+}
