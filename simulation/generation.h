@@ -1,0 +1,50 @@
+// The making of a new game: population, companies and employees from the configuration.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <string>
+
+#include "simulation/population.h"
+#include "simulation/records/company.h"
+#include "simulation/records/employee.h"
+#include "simulation/records/external_factors.h"
+#include "simulation/records/game_state.h"
+#include "simulation/records/list.h"
+#include "simulation/records/sim_config.h"
+
+namespace kavro {
+
+// Marketing employees every company of a new game starts with.
+inline constexpr std::int64_t new_game_marketing_employees = 5;
+// Daily working hours of every employee of a new game.
+inline constexpr float new_game_working_hours = 8.0f;
+
+// A new game: month -1, the new game's external factors, the population drawn in parallel and
+// `companies` companies made from the configured template. A configuration that cannot make a
+// population stops the process.
+Game_state New_game(std::int64_t companies, std::string name, Sim_config config);
+
+// The external factors every new game starts with.
+External_factors new_game_external_factors();
+
+// Draws the configuration's Population_size customers in parallel, `workers` at once (0: one
+// per logical processor), each with one loyalty of 0 per company. Errors: "min_base_need must
+// be > 0", "max_base_need must be >= min_base_need", "population_size must be >= 0", and a
+// population too large for this machine's memory.
+std::expected<Population, std::string> generate_population(const Sim_config& config, std::int64_t companies,
+                                                           unsigned workers = 0);
+
+// A standard normal draw that is 0 or more (negative draws are drawn again).
+double PosNormFloat64();
+
+// `count` deep copies of the template, numbered and named, each with freshly drawn production
+// employees (one per required worker of its machines) and `marketing_employees` marketing
+// employees, all paid the production minimum wage.
+List<Company> generate_companies(std::int64_t count, const External_factors& factors,
+                                 std::int64_t marketing_employees, float working_hours, const Company& template_company);
+
+// A new employee whose skill is drawn around 1.0.
+Employee generate_employee(std::int64_t id, std::int64_t type, float salary, float working_hours, float motivation);
+
+}  // namespace kavro

@@ -1,0 +1,99 @@
+// Population: the consumers of a game, packed for a fast market and cheap snapshots.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "simulation/packed_array.h"
+#include "simulation/records/company.h"
+#include "simulation/records/customer.h"
+#include "simulation/records/external_factors.h"
+#include "simulation/records/finance.h"
+#include "simulation/records/list.h"
+#include "simulation/records/reports.h"
+#include "simulation/status.h"
+
+namespace kavro {
+
+// What one market step hands back to the month.
+struct Economy_result {
+  List<FinanceReportEntry> sales_entries;  ///< one "Products sold in stores" line per company
+  List<Purchasing_statistics> statistics;  ///< one per company, then the whole market
+  Status status;                           ///< the error when the step could not run
+};
+
+// The part of a customer that never changes once the game is made.
+struct Customer_profile {
+  std::int64_t Base_need = 0;          ///< units the customer wants to own at once
+  float Quality_preference = 0;        ///< weight of quality in the decision factor
+  float Ecology_preference = 0;        ///< weight of ecology
+  float Coolness_preference = 0;       ///< weight of coolness
+  float Price_preference = 0;          ///< weight of the price advantage over the market average
+  float Bang_for_buck_preference = 0;  ///< weight of quality per unit of price
+  float Durabilty_preference = 0;      ///< weight of durability in the reported average
+  float Purchashing_threshold = 0;     ///< lowest rounded decision factor at which it buys
+  float Brand_loyalty_factor = 0;      ///< weight of the loyalties
+};
+
+// One owned unit, packed. Durabilities beyond the 32-bit range are held at its edge, which
+// wears out identically within any game's length.
+struct Packed_unit {
+  std::int32_t company = 0;               ///< index of the company that sold it
+  std::int32_t remaining_durability = 0;  ///< months of use left
+};
+
+// The unchanging data of every customer, shared by a population and all its copies.
+struct Customer_profiles {
+  Packed_array<Customer_profile> profiles;  ///< one per customer
+  // Customer i's room for units is [unit_offsets[i], unit_offsets[i + 1]) of the unit array;
+  // it holds at least Base_need units, the most the market ever lets a customer own.
+  Packed_array<std::int64_t> unit_offsets;
+  // Customer i's loyalty to company k is loyalties[i * company_count + k]. Empty when every
+  // loyalty is 0, which is how every new game starts.
+  Packed_array<float> loyalties;
+  std::int64_t company_count = 0;  ///< loyalties per customer
+};
+
+// The consumers of one game. The unchanging profiles are shared between copies; each copy has
+// its own owned units, so copying a population (the snapshot before a month) copies only the
+// units, and assigning a copy back restores exactly what the customers owned.
+class Population {
+ public:
+  // No customers.
+  Population() = default;
+  // Customers owning nothing yet, over the given profiles.
+  explicit Population(std::shared_ptr<const Customer_profiles> profiles);
+  // Packs customer records (one-customer tools and tests). Satisfaction is not kept: nothing
+  // ever fills it.
+  explicit Population(std::span<const Customer> customers);
+
+  std::int64_t size() const { return size_; }
+  // Loyalties per customer: the number of companies the population was made for.
+  std::int64_t company_count() const { return profiles_ ? profiles_->company_count : 0; }
+  // Customer `index` as a record, with its owned units and loyalties.
+  Customer customer(std::int64_t index) const;
+  // Units customer `index` owns.
+  std::int64_t owned_count(std::int64_t index) const { return owned_count_[static_cast<std::size_t>(index)]; }
+  // The sum over all customers of Base_need minus the units they own.
+  double total_missing_products() const;
+  // Bytes that a copy of the population duplicates (the owned units and their counts).
+  std::size_t owned_bytes() const { return owned_count_.bytes() + units_.bytes(); }
+  // Bytes of the shared profiles.
+  std::size_t profile_bytes() const;
+
+  // One month of the consumer market: every customer wears out its units, rates every offer
+  // and buys from at most one company. Changes only the owned units; never sells more than a
+  // company's Items_in_storage.
+  Economy_result simulate_economy(const List<Company>& companies, External_factors factors);
+
+  friend bool operator==(const Population& a, const Population& b);
+
+ private:
+  std::shared_ptr<const Customer_profiles> profiles_;
+  std::int64_t size_ = 0;
+  Packed_array<std::uint32_t> owned_count_;  ///< units each customer owns
+  Packed_array<Packed_unit> units_;          ///< every customer's units, in its room
+};
+
+}  // namespace kavro
