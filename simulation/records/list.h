@@ -17,6 +17,9 @@ class List {
   using value_type = T;
   using iterator = typename std::vector<T>::iterator;
   using const_iterator = typename std::vector<T>::const_iterator;
+  // std::vector<bool> hands out proxies, so element access goes through the vector's own types.
+  using reference = typename std::vector<T>::reference;
+  using const_reference = typename std::vector<T>::const_reference;
 
   List() = default;
   List(std::initializer_list<T> items) : items_(items), given_(true) {}
@@ -39,12 +42,12 @@ class List {
 
   std::size_t size() const { return items_.size(); }
   bool empty() const { return items_.empty(); }
-  T& operator[](std::size_t i) { return items_[i]; }
-  const T& operator[](std::size_t i) const { return items_[i]; }
-  T& front() { return items_.front(); }
-  const T& front() const { return items_.front(); }
-  T& back() { return items_.back(); }
-  const T& back() const { return items_.back(); }
+  reference operator[](std::size_t i) { return items_[i]; }
+  const_reference operator[](std::size_t i) const { return items_[i]; }
+  reference front() { return items_.front(); }
+  const_reference front() const { return items_.front(); }
+  reference back() { return items_.back(); }
+  const_reference back() const { return items_.back(); }
   T* data() { return items_.data(); }
   const T* data() const { return items_.data(); }
   iterator begin() { return items_.begin(); }
@@ -61,7 +64,7 @@ class List {
     items_.push_back(std::move(item));
   }
   template <class... Args>
-  T& emplace_back(Args&&... args) {
+  reference emplace_back(Args&&... args) {
     given_ = true;
     return items_.emplace_back(std::forward<Args>(args)...);
   }

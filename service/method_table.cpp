@@ -1,0 +1,25 @@
+// Method_table: dispatching a call by name with its JSON arguments.
+#include "service/method_table.h"
+
+namespace kavro {
+
+Call_result Method_table::call(std::string_view name, std::string_view arguments_json) const {
+  for (const auto& [method_name, handler] : methods_) {
+    if (method_name != name) continue;
+    const auto arguments = json::parse(arguments_json);
+    if (!arguments) {
+      return std::unexpected(Call_error{Call_error_kind::bad_arguments, "arguments are not valid JSON: " + arguments.error()});
+    }
+    return handler(*arguments);
+  }
+  return std::unexpected(Call_error{Call_error_kind::unknown_method, "unknown method " + std::string(name)});
+}
+
+std::vector<std::string> Method_table::names() const {
+  std::vector<std::string> names;
+  names.reserve(methods_.size());
+  for (const auto& entry : methods_) names.push_back(entry.first);
+  return names;
+}
+
+}  // namespace kavro

@@ -1,0 +1,27 @@
+// json::Value: a parsed JSON document that keeps every number's own text.
+#pragma once
+
+#include <expected>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace kavro::json {
+
+// A parsed JSON value. Numbers keep the text they were written with, so a single-precision
+// field can be read from that text directly instead of through a double (which can round twice).
+struct Value {
+  enum class Kind { null, boolean, integer, fraction, string, array, object };
+
+  Kind kind = Kind::null;
+  bool boolean = false;                                 ///< for Kind::boolean
+  std::string text;                                     ///< a number's text, or a string's content
+  std::vector<Value> elements;                          ///< for Kind::array
+  std::vector<std::pair<std::string, Value>> members;  ///< for Kind::object, in document order
+};
+
+// Parses a whole JSON text; the error text says why it is not well-formed.
+std::expected<Value, std::string> parse(std::string_view text);
+
+}  // namespace kavro::json

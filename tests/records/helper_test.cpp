@@ -1,0 +1,66 @@
+// Tests of the shared helpers: round, split_load, generate_new_employee_id, find_employee_by_id.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "simulation/helper.h"
+
+namespace kavro {
+namespace {
+
+TEST(Round, HalvesAwayFromZeroInDoublePrecision) {
+  struct Case {
+    double value;
+    std::int64_t places;
+    double expected;
+  };
+  const Case cases[] = {
+      {1.005, 2, 1.0},  // 1.005 * 100 is 100.49999999999999
+      {0.25, 1, 0.3},           {-2.5, 0, -3.0},  {2.5, 0, 3.0},    {-5000.0 / 12, 2, -416.67},
+      {1234.5, -1, 1230.0},     {1000 * 0.147, 2, 147.0},          {2.04, 1, 2.0},   {1.96, 1, 2.0},
+      {1.35f, 1, 1.4},          {1.34f, 1, 1.3},
+  };
+  for (const Case& c : cases) EXPECT_EQ(kavro::round(c.value, c.places), c.expected) << c.value << " to " << c.places;
+}
+
+TEST(Round, EdgeValuesComeBackUnchangedOrAsNegativeZero) {
+  EXPECT_TRUE(std::signbit(kavro::round(-0.3, 0)));
+  EXPECT_EQ(kavro::round(-0.3, 0), 0.0);
+  EXPECT_EQ(kavro::round(9007199254740993.0, 0), 9007199254740993.0);
+  EXPECT_TRUE(std::isnan(kavro::round(NAN, 2)));
+  EXPECT_EQ(kavro::round(INFINITY, 2), INFINITY);
+}
+
+TEST(SplitLoad, DividesIndicesIntoContiguousIntervals) {
+  EXPECT_EQ(split_load(10, 4), (std::vector<Interval>{{0, 3}, {3, 6}, {6, 8}, {8, 10}}));
+  EXPECT_EQ(split_load(3, 8),
+            (std::vector<Interval>{{0, 1}, {1, 2}, {2, 3}, {3, 3}, {3, 3}, {3, 3}, {3, 3}, {3, 3}}));
+  EXPECT_EQ(split_load(0, 2), (std::vector<Interval>{{0, 0}, {0, 0}}));
+  EXPECT_EQ(split_load(7, 1), (std::vector<Interval>{{0, 7}}));
+}
+
+List<Employee> employees_with_ids(std::initializer_list<std::int64_t> ids) {
+  List<Employee> employees = List<Employee>::empty_list();
+  for (const std::int64_t id : ids) employees.push_back(Employee{.Id = id});
+  return employees;
+}
+
+TEST(GenerateNewEmployeeId, GivesTheSmallestFreeNumberUpToTheLength) {
+  const std::pair<std::initializer_list<std::int64_t>, std::int64_t> cases[] = {
+      {{}, 0}, {{1, 2, 3}, 0}, {{0, 1, 2}, 3}, {{0, 0, 0}, 1}, {{5, 7}, 0}, {{0, 1, 3}, 2}, {{-1, 0}, 1}};
+  for (const auto& [ids, expected] : cases) EXPECT_EQ(generate_new_employee_id(employees_with_ids(ids)), expected);
+}
+
+TEST(FindEmployeeById, FindsTheFirstMatchOrNamesTheMissingId) {
+  List<Employee> employees = employees_with_ids({4, 2, 4});
+  employees[2].Skill = 9;
+  const auto found = find_employee_by_id(4, employees);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(*found, &employees[0]);
+  const auto missing = find_employee_by_id(7, employees);
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error(), "could not find employee with Id 7");
+}
+
+}  // namespace
+}  // namespace kavro
