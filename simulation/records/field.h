@@ -10,6 +10,8 @@ namespace kavro {
 // are left out of that list and so never travel.
 template <class Record, class Member>
 struct Field {
+  using Record_type = Record;
+  using Member_type = Member;
   std::string_view name;
   Member Record::*member;
 };
