@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs what a fresh Debian 12 machine lacks to build, run and test Kavro. Safe to run again:
+# it asks apt only for missing packages and reinstalls the page's npm packages only when the
+# lock file changed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(
+  build-essential cmake pkg-config git              # the C++ toolchain
+  nlohmann-json3-dev                                # JSON parsing
+  libcpp-httplib-dev                                # the loopback web shell
+  libgtk-3-dev libwebkit2gtk-4.1-dev                # the desktop window
+  libgtest-dev libgmock-dev libbenchmark-dev        # tests and benchmarks
+  xvfb xauth imagemagick                            # the desktop window's smoke test and screenshots
+  chromium                                          # end-to-end tests of the page
+  nodejs npm                                        # the page's toolchain
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+done
+# A machine may bring its own newer Node.js; keep it rather than Debian's.
+if command -v node >/dev/null && command -v npm >/dev/null; then
+  filtered=()
+  for package in "${missing[@]}"; do [[ $package == nodejs || $package == npm ]] || filtered+=("$package"); done
+  missing=("${filtered[@]}")
+fi
+if ((${#missing[@]})); then
+  sudo_cmd=()
+  [[ $(id -u) == 0 ]] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The page's packages, exactly as locked.
+stamp=frontend/node_modules/.kavro-lock
+if [[ ! -f $stamp ]] || ! cmp -s frontend/package-lock.json "$stamp"; then
+  (cd frontend && npm ci --no-audit --no-fund)
+  cp frontend/package-lock.json "$stamp"
+fi

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test: the C++ suites (release build,
+# then the core and service suites under ASan+UBSan and under TSan), the page's unit tests and
+# the end-to-end tests of the page in Chromium against kavro-web.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+
+cmake --preset release
+cmake --build --preset release -j "$(nproc)"
+ctest --preset release
+
+(cd frontend && npm run test:unit)
+(cd frontend && KAVRO_WEB="$PWD/../build/release/shell/web/kavro-web" npm run test:e2e)
+
+for preset in asan tsan; do
+  cmake --preset "$preset"
+  cmake --build --preset "$preset" -j "$(nproc)"
+  ctest --preset "$preset"
+done
