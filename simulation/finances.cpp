@@ -1,0 +1,219 @@
+// The month's books of a company: storage costs, loans carried from the month before, interest,
+// borrowing and repaying, the invoice log summed into the financial report while the cash moves,
+// taxes, bridge loans and the closing private equity.
+#include "simulation/finances.h"
+
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "simulation/helper.h"
+
+namespace kavro {
+namespace {
+
+FinanceReportEntry ledger_line(std::string name, Finance_entry_group group, std::string info, bool cash,
+                               double value) {
+  return FinanceReportEntry{std::move(name), group_value(group), std::move(info), cash, value};
+}
+
+bool in_group(const FinanceReportEntry& entry, Finance_entry_group group) {
+  return entry.Group == group_value(group);
+}
+
+// Removes the marked entries and keeps the order of the others.
+void remove_marked(List<FinanceReportEntry>& entries, const std::vector<bool>& marked) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (marked[i]) continue;
+    if (kept != i) entries[kept] = std::move(entries[i]);
+    ++kept;
+  }
+  entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(kept), entries.end());
+}
+
+// Own warehouses cost their operating costs every month (also 0 without any); once the stock
+// exceeds their capacity, the whole stock is charged at the external price.
+void book_storage(const Company& company, double external_storage_price, Balance_sheet& sheet) {
+  double operating_costs = 0;
+  std::int64_t capacity = 0;
+  for (const Warehouse& warehouse : company.Warehouses) {
+    operating_costs += warehouse.Operating_costs;
+    capacity += warehouse.Capacity;
+  }
+  sheet.add_to_income_statement(ledger_line("Internal storage costs", Finance_entry_group::logistics,
+                                            "The operating costs of our own warehouses", true,
+                                            -operating_costs));
+  if (company.Items_in_storage > capacity) {
+    sheet.add_to_income_statement(ledger_line(
+        "External storage", Finance_entry_group::logistics,
+        "The cost of storing products in external warehouses, this happens when our own are full", true,
+        -(static_cast<double>(company.Items_in_storage) * external_storage_price)));
+  }
+}
+
+// Bank loans and bridge loans are the only liabilities that live on from month to month.
+void carry_loans(const Balance_sheet& previous, Balance_sheet& sheet) {
+  for (const FinanceReportEntry& entry : previous.Liabilities) {
+    if (in_group(entry, Finance_entry_group::loans) || in_group(entry, Finance_entry_group::bridge_loans)) {
+      sheet.add_to_liabilities(entry);
+    }
+  }
+}
+
+void book_interest(Finance_entry_group loan_group, double rate, std::string name, Finance_entry_group interest_group,
+                   Balance_sheet& sheet) {
+  double interest = 0;
+  for (const FinanceReportEntry& entry : sheet.Liabilities) {
+    if (in_group(entry, loan_group)) interest += entry.Value * rate;
+  }
+  if (interest > 0) sheet.add_to_income_statement(ledger_line(std::move(name), interest_group, "", true, -interest));
+}
+
+// Repays bank loans oldest first; what is left when every loan is repaid is ignored.
+void repay_loans(double amount, Balance_sheet& sheet) {
+  List<FinanceReportEntry>& liabilities = sheet.Liabilities;
+  std::vector<bool> repaid(liabilities.size(), false);
+  for (std::size_t i = 0; i < liabilities.size(); ++i) {
+    if (!in_group(liabilities[i], Finance_entry_group::loans)) continue;
+    const double owed = liabilities[i].Value;
+    if (amount >= owed) {
+      repaid[i] = true;
+      amount -= owed;
+      sheet.add_to_income_statement(ledger_line("Payement of loan", Finance_entry_group::loans, "", true, -owed));
+    } else {
+      liabilities[i].Value = owed - amount;
+      sheet.add_to_income_statement(ledger_line("Payement of loan", Finance_entry_group::loans, "", true, -amount));
+      break;
+    }
+  }
+  remove_marked(liabilities, repaid);
+}
+
+void borrow_or_repay(double increase_of_loans, Balance_sheet& sheet) {
+  if (increase_of_loans > 0) {
+    sheet.add_to_liabilities(ledger_line("Bank loan", Finance_entry_group::loans, "", true, increase_of_loans));
+    sheet.add_to_income_statement(
+        ledger_line("Income from bank loan", Finance_entry_group::loans, "", true, increase_of_loans));
+  } else if (increase_of_loans < 0) {
+    repay_loans(-increase_of_loans, sheet);
+  }
+}
+
+// Sums every line of the month into the report and moves the cash of the lines marked as cash.
+void sum_invoice_log(const List<FinanceReportEntry>& invoice_log, Financial_Report& report, double& balance) {
+  for (const FinanceReportEntry& entry : invoice_log) {
+    report.Net_Profit += entry.Value;
+    if (entry.Value > 0) {
+      report.Total_income += entry.Value;
+    } else {
+      report.Total_expenses_before_tax += entry.Value;
+      report.Total_expenses_after_tax += entry.Value;
+      (entry.Cash_cost ? report.Cash_costs : report.Non_cash_costs) += entry.Value;
+    }
+    if (!in_group(entry, Finance_entry_group::loan_intrest) &&
+        !in_group(entry, Finance_entry_group::bridge_loan_intrest)) {
+      report.Operating_profit += entry.Value;
+    }
+    if (in_group(entry, Finance_entry_group::loans)) report.Loan_repayments += entry.Value;
+    if (in_group(entry, Finance_entry_group::bridge_loans)) report.Bridge_loan_repayments += entry.Value;
+    if (entry.Cash_cost) balance += entry.Value;
+  }
+}
+
+// A payment towards bridge loans counts as a cash expense of the month.
+void count_bridge_payment(double paid, Financial_Report& report) {
+  report.Cash_costs -= paid;
+  report.Total_expenses_before_tax -= paid;
+  report.Total_expenses_after_tax -= paid;
+  report.Net_Profit -= paid;
+  report.Bridge_loan_repayments -= paid;
+}
+
+// Positive month-end cash repays bridge loans, oldest first.
+void repay_bridge_loans(Financial_Report& report, double& balance, Balance_sheet& sheet) {
+  List<FinanceReportEntry>& liabilities = sheet.Liabilities;
+  std::vector<bool> repaid(liabilities.size(), false);
+  for (std::size_t i = 0; i < liabilities.size(); ++i) {
+    if (!in_group(liabilities[i], Finance_entry_group::bridge_loans)) continue;
+    const double owed = liabilities[i].Value;
+    if (balance >= owed) {
+      sheet.add_to_income_statement(
+          ledger_line("Payment of bridge loan", Finance_entry_group::bridge_loans, "", true, -owed));
+      repaid[i] = true;
+      balance -= owed;
+      count_bridge_payment(owed, report);
+    } else {
+      const double paid = balance;
+      liabilities[i].Value = owed - paid;
+      sheet.add_to_income_statement(
+          ledger_line("Payement of bridge loan", Finance_entry_group::bridge_loans, "", true, -paid));
+      count_bridge_payment(paid, report);
+      balance = 0;
+      break;
+    }
+  }
+  remove_marked(liabilities, repaid);
+}
+
+// The cash never stays below 0: a deficit is lent as a bridge loan.
+void open_bridge_loan(Financial_Report& report, double& balance, Balance_sheet& sheet) {
+  const FinanceReportEntry loan =
+      ledger_line("Bridge loan", Finance_entry_group::bridge_loans,
+                  "You are automatically lent out bridge loans when your balance goes beneath 0", true, -balance);
+  sheet.add_to_income_statement(loan);
+  sheet.add_to_liabilities(loan);
+  report.New_bridge_loan += loan.Value;
+  balance = 0;
+}
+
+void book_private_equity(Balance_sheet& sheet) {
+  double equity = 0;
+  for (const FinanceReportEntry& asset : sheet.Assets) equity += asset.Value;
+  for (const FinanceReportEntry& liability : sheet.Liabilities) equity -= liability.Value;
+  sheet.add_to_liabilities(ledger_line("Private equity", Finance_entry_group::other,
+                                       "The amount of money that is owned exclusively by the company", false,
+                                       equity));
+}
+
+}  // namespace
+
+double taxes_on(double operating_profit, float tax_rate) {
+  if (!(operating_profit > 0)) return 0;
+  return -round(operating_profit * static_cast<double>(tax_rate), 2);
+}
+
+Financial_Report Company::calculate_budget(const External_factors& factors, const Decisionsold& decisions) {
+  Balance_sheet& sheet = Reports.back().Balance_sheet;
+  Financial_Report report;
+
+  book_storage(*this, factors.External_storage_price, sheet);
+  if (Reports.size() >= 2) carry_loans(Reports[Reports.size() - 2].Balance_sheet, sheet);
+  // Only the loans carried in bear interest: a loan taken this month is charged from the next.
+  book_interest(Finance_entry_group::loans, factors.Intrest_rate, "Intrest payments",
+                Finance_entry_group::loan_intrest, sheet);
+  book_interest(Finance_entry_group::bridge_loans, factors.Bridge_loans_intrest_rate,
+                "Bridge loan intrest payments", Finance_entry_group::bridge_loan_intrest, sheet);
+  borrow_or_repay(decisions.Increase_of_loans, sheet);
+  sum_invoice_log(sheet.Invoice_log, report, Balance);
+
+  const double taxes = taxes_on(report.Operating_profit, factors.Tax_rate);
+  report.Taxes = taxes;
+  sheet.add_to_income_statement(
+      ledger_line("Taxes", Finance_entry_group::taxes, "Taxes paid on our profit", true, taxes));
+  report.Net_Profit += taxes;
+  report.Total_expenses_after_tax += taxes;
+  report.Cash_costs += taxes;
+  Balance += taxes;
+
+  if (Balance > 0) {
+    repay_bridge_loans(report, Balance, sheet);
+  } else if (Balance < 0) {
+    open_bridge_loan(report, Balance, sheet);
+  }
+  book_private_equity(sheet);
+  return report;
+}
+
+}  // namespace kavro
