@@ -1,0 +1,97 @@
+// The monthly step of the game: every company's month, the market, the market's figures, every
+// company's report and books, then the results summary on the console.
+#include <algorithm>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "simulation/records.h"
+
+namespace kavro {
+namespace {
+
+// The market's figures of the month, from the whole-market element of the purchasing statistics.
+Sales_statistics market_statistics(const Purchasing_statistics& market, const List<Sales_statistics>& history) {
+  Sales_statistics statistics;
+  statistics.Products_sold = market.Products_sold;
+  statistics.Product_demand = market.Product_demand;
+  statistics.Difference_to_previous_month =
+      history.empty() ? market.Products_sold : market.Products_sold - history.back().Products_sold;
+  statistics.Market_share = 100;
+  statistics.Avr_decision_factor = market.Avr_decision_factor;
+  statistics.Avr_purchasing_threshold = market.Avr_purchasing_threshold;
+  statistics.Avr_quality_factor = market.Avr_quality_factor;
+  statistics.Avr_durability_factor = market.Avr_durability_factor;
+  statistics.Avr_ecology_factor = market.Avr_ecology_factor;
+  statistics.Avr_price_factor = market.Avr_price_factor;
+  statistics.Avr_coolness_factor = market.Avr_coolness_factor;
+  statistics.Avr_bang_for_buck_factor = market.Avr_bang_for_buck_factor;
+  return statistics;
+}
+
+// "%f" with six decimals; printf would write "nan" or "-nan", the summary writes "NaN".
+std::string six_decimals(double value) {
+  if (std::isnan(value)) return "NaN";
+  char text[512];
+  std::snprintf(text, sizeof text, "%f", value);
+  return text;
+}
+
+void write_results(const Game_state& game) {
+  std::fputs("=================================================== \n", stderr);
+  std::fputs("               Simulation step done!\n\n", stderr);
+  std::fputs("===================== RESULTS ===================== \n", stderr);
+  std::fprintf(stderr, "Month:  %" PRId64 "\n", game.Step);
+  std::int64_t total_sold = 0;
+  for (std::size_t i = 0; i < game.Companies.size(); ++i) {
+    const Company& company = game.Companies[i];
+    const std::int64_t sold = company.Reports.back().Sales_report.Company_sales_statistics.Products_sold;
+    std::printf("Company %zu: %s:\n", i, company.Name.c_str());
+    std::printf("Products sold: %" PRId64 "\n", sold);
+    std::fputs("\n", stderr);
+    total_sold += sold;
+  }
+  std::fprintf(stderr, "Total products sold:  %" PRId64 "\n", total_sold);
+  const double customers = static_cast<double>(game.Population.size());
+  std::printf("avr missing products: %s\n", six_decimals(game.Population.total_missing_products() / customers).c_str());
+}
+
+}  // namespace
+
+Status Game_state::Simulate_step() {
+  Step_simulated = false;
+  Step += 1;
+  External_factors.Month = Step;
+  if (Companies.size() != Current_decisions.size()) {
+    return error("amount of decisions does not match number of companies");
+  }
+
+  std::fputs("=============== Simulating companies ==============\n", stderr);
+  for (std::size_t i = 0; i < Companies.size(); ++i) {
+    std::printf("--------------- Simulating company %zu -------------- \n", i);
+    if (Status status = Companies[i].simulate_company(Current_decisions[i], External_factors); !status) {
+      return status;
+    }
+  }
+  std::fputs("Simulating companies done!\n", stderr);
+  std::fputs("---------------- Simulatig economy ----------------\n", stderr);
+  Economy_result economy = Population.simulate_economy(Companies, External_factors);
+  if (!economy.status) return economy.status;
+  std::fputs("Simulatig economy done!\n", stderr);
+  std::fputs("================ Compiling reports =============== \n", stderr);
+
+  Market_sales_statistics.push_back(market_statistics(economy.statistics.back(), Market_sales_statistics));
+  for (std::size_t i = 0; i < Companies.size(); ++i) {
+    std::printf("Compiling reports for company %zu\n", i);
+    Companies[i].compile_reports(economy.sales_entries[i], Market_sales_statistics.back(), Current_decisions[i],
+                                 economy.statistics[i], External_factors);
+  }
+
+  Step_simulated = true;
+  std::fill(Decisions_submitted.begin(), Decisions_submitted.end(), false);
+  write_results(*this);
+  return {};
+}
+
+}  // namespace kavro
