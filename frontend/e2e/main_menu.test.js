@@ -1,0 +1,100 @@
+// The page from start to a new game in Chromium against kavro-web: loader, main menu, load errors, Singleplayer.
+import { rm } from 'node:fs/promises';
+import path from 'node:path';
+import { afterEach, expect, test } from 'vitest';
+import { hold_calls, screenshot_folder, start_game_page } from './harness.js';
+
+const MENU_LABELS = ['Singleplayer', 'Host game', 'Join game', 'Settings'];
+
+let game;
+
+afterEach(async () => {
+  await game?.close();
+  game = undefined;
+});
+
+test('the loader shows while the configuration loads, then the menu; the start writes factors, then decisions', async () => {
+  let release_load;
+  game = await start_game_page({
+    before_goto: async (page) => (release_load = await hold_calls(page, 'Initial_app_load')),
+  });
+  const { page } = game;
+
+  const loader = page.locator('.popup_layer .loader');
+  await expect.poll(() => loader.count()).toBe(1);
+  expect(await loader.evaluate((element) => getComputedStyle(element, '::before').content)).toBe('"Loading..."');
+  expect(await page.locator('.title_menu').count()).toBe(0);
+  await page.screenshot({ path: path.join(screenshot_folder, 'loader.png') });
+
+  release_load();
+  const menu = page.locator('.title_menu');
+  await menu.waitFor();
+  await expect.poll(() => page.locator('.popup_layer').count()).toBe(0);
+  expect(await menu.locator('h1').textContent()).toBe('Kavro');
+  expect(await menu.locator('button').allTextContents()).toEqual(MENU_LABELS);
+  await page.waitForTimeout(700); // the menu's fade-in
+  await page.screenshot({ path: path.join(screenshot_folder, 'main_menu.png') });
+
+  await game.settle_console();
+  const logs = game.console_lines.filter((line) => line.type === 'log');
+  expect(logs).toHaveLength(2);
+  const [factors, decisions] = logs.map((line) => line.values[0]);
+  expect(factors).toHaveProperty('Machine_on_offer');
+  expect(factors).toHaveProperty('External_storage_price', 0);
+  expect(decisions).toHaveProperty('Marketing.Price', 0);
+  expect(decisions.Production.Machines).toBeNull();
+  expect(game.calls.slice(0, 3)).toEqual(['Get_Decisions', 'Get_External_Factors', 'Initial_app_load']);
+});
+
+test('Host game, Join game and Settings change nothing; Singleplayer starts a game behind the loader', async () => {
+  let release_start;
+  game = await start_game_page({
+    before_goto: async (page) => (release_start = await hold_calls(page, 'New_simulation')),
+  });
+  const { page } = game;
+  const menu = page.locator('.title_menu');
+  await menu.waitFor();
+  await page.waitForTimeout(700);
+
+  const app_html = () => page.locator('#app').innerHTML();
+  const before = await app_html();
+  const calls_before = game.calls.length;
+  for (const label of ['Host game', 'Join game', 'Settings']) {
+    await page.getByRole('button', { name: label }).click();
+    await page.mouse.move(1400, 880); // away from the buttons, so no hover look remains
+    await page.waitForTimeout(300);
+    expect(await app_html()).toBe(before);
+  }
+  expect(game.calls.length).toBe(calls_before);
+
+  await page.getByRole('button', { name: 'Singleplayer' }).click();
+  await expect.poll(() => page.locator('.popup_layer .loader').count()).toBe(1);
+  // The loader covers the window: a click on the menu lands on the popup layer instead.
+  const hit = await page.evaluate(() => document.elementFromPoint(100, 150)?.closest('.popup_layer') !== null);
+  expect(hit).toBe(true);
+
+  release_start();
+  await page.locator('.game_interface').waitFor({ state: 'attached' });
+  await expect.poll(() => menu.count()).toBe(0);
+  await expect.poll(() => page.locator('.popup_layer').count()).toBe(0);
+  expect(game.calls.filter((name) => name === 'New_simulation')).toHaveLength(1);
+  expect(await page.locator('.backdrop_fill').evaluate((element) => element.classList.contains('blurred'))).toBe(true);
+});
+
+test('without sim_config.json the error popup names the file and the menu never appears', async () => {
+  let config_path;
+  game = await start_game_page({
+    before_open: async (server) => {
+      config_path = path.join(server.folder, 'simulation/config/sim_config.json');
+      await rm(config_path);
+    },
+  });
+  const { page } = game;
+  const popup = page.locator('.popup_layer');
+  await popup.getByRole('button', { name: 'OK' }).waitFor();
+  expect(await popup.locator('.error_text').textContent()).toBe(`error loading sim_config.json at '${config_path}'`);
+  await popup.getByRole('button', { name: 'OK' }).click();
+  await page.waitForTimeout(1000);
+  expect(await page.locator('.title_menu').count()).toBe(0);
+  expect(await popup.count()).toBe(1);
+});
