@@ -1,0 +1,77 @@
+// The company month: personnel, marketing and product, production, stock, logistics, history.
+#include "simulation/company_month.h"
+
+#include <iostream>
+#include <utility>
+
+namespace kavro {
+namespace {
+
+// The average skill of the production employees; 0 for a company without any, so that the
+// product's factors stay numbers.
+float average_skill(const List<Employee>& production_personelle) {
+  if (production_personelle.empty()) return 0.0f;
+  float sum = 0.0f;
+  for (const Employee& e : production_personelle) sum += e.Skill;
+  return sum / static_cast<float>(production_personelle.size());
+}
+
+void book_investments(Balance_sheet& sheet, const Decisionsold& decisions) {
+  const auto development = group_value(Finance_entry_group::product_development);
+  sheet.add_to_income_statement({"Marketing investment", group_value(Finance_entry_group::marketing),
+                                 "Basic investment in marketing, the quantity of marketing", true,
+                                 -static_cast<double>(decisions.Marketing)});
+  sheet.add_to_income_statement({"Quality development investment", development, "", true,
+                                 -static_cast<double>(decisions.Quality_development_investment)});
+  sheet.add_to_income_statement({"Ecology development investment", development, "", true,
+                                 -static_cast<double>(decisions.Ecological_production_investment)});
+  sheet.add_to_income_statement({"Durability development investment", development, "", true,
+                                 -static_cast<double>(decisions.Durability_development_investment)});
+}
+
+}  // namespace
+
+std::expected<Report*, std::string> current_report(Company& company) {
+  if (company.Reports.empty()) return std::unexpected("no month has been opened for the company");
+  return &company.Reports.back();
+}
+
+float marketing_strength(const List<Employee>& marketing_personelle, float marketing_budget) {
+  float factor = 1.0f;
+  for (const Employee& e : marketing_personelle) factor += (e.Skill * e.Motivation) * (e.Working_hours * 0.125f);
+  return factor * marketing_budget;
+}
+
+Status Company::simulate_company(Decisionsold decisions, External_factors factors) {
+  // The month's report exists from the start, also when a phase fails.
+  Report opened;
+  opened.Month = factors.Month;
+  Reports.push_back(std::move(opened));
+
+  std::cerr << "Simulatig personelle\n";
+  if (auto personnel = simulate_employees(decisions, factors); !personnel) return personnel;
+
+  std::cerr << "Calculating product stats\n";
+  Offer.Marketing_strength = marketing_strength(Marketing_personelle, decisions.Marketing);
+  Balance_sheet& sheet = Reports.back().Balance_sheet;
+  book_investments(sheet, decisions);
+  Offer.Product.calculate_quality(decisions.Material_quality, average_skill(Production_personelle),
+                                  decisions.Quality_development_investment);
+  Offer.Product.calculate_ecology(decisions.Percentage_of_ecological_energy);
+
+  std::cerr << "Calculating production\n";
+  if (auto production = calculate_production(decisions, factors, sheet); !production) return production;
+  const Production_report& produced = Reports.back().Production_report;
+  Items_in_storage += produced.Base_production + produced.Bonus_production;
+
+  std::cerr << "Calculating logistics\n";
+  auto logistics = calculate_logistics(decisions);
+  if (!logistics) return error(logistics.error());
+  for (FinanceReportEntry& entry : logistics->invoice) sheet.add_to_income_statement(std::move(entry));
+  for (FinanceReportEntry& entry : logistics->assets) sheet.Assets.push_back(std::move(entry));
+
+  Decision_history.push_back(std::move(decisions));
+  return {};
+}
+
+}  // namespace kavro

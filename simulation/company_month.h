@@ -1,0 +1,19 @@
+// The company month's own steps: the report of the month and the offer's marketing strength.
+#pragma once
+
+#include <expected>
+#include <string>
+
+#include "simulation/records/company.h"
+
+namespace kavro {
+
+// The report of the month being simulated (the last one opened), or an error when the company
+// has none, i.e. a phase was run outside a month.
+std::expected<Report*, std::string> current_report(Company& company);
+
+// The offer's marketing strength: the budget times 1 plus every marketing employee's
+// (Skill × Motivation) × (Working_hours / 8), summed in list order.
+float marketing_strength(const List<Employee>& marketing_personelle, float marketing_budget);
+
+}  // namespace kavro

@@ -1,0 +1,53 @@
+// The logistics phase: the company's own warehouses bought or sold as decided.
+#include "simulation/logistics.h"
+
+#include <utility>
+
+#include "simulation/company_limits.h"
+#include "simulation/company_month.h"
+#include "simulation/records/company.h"
+
+namespace kavro {
+namespace {
+
+FinanceReportEntry logistics_entry(const char* name, bool cash, double value) {
+  return {name, group_value(Finance_entry_group::logistics), "", cash, value};
+}
+
+}  // namespace
+
+std::expected<Logistics_entries, std::string> Company::calculate_logistics(const Decisionsold& decisions) {
+  auto month = current_report(*this);
+  if (!month) return std::unexpected(month.error());
+  const std::int64_t decided = decisions.Purchase_of_warehouses;
+  const auto held = static_cast<std::int64_t>(Warehouses.size());
+  // Written as decided < -held so that the most negative count cannot overflow on negation.
+  if (decided < -held) return std::unexpected("can't sell more warehouses than you have");
+  if (auto checked = check_holding(held, decided, "buying", "warehouses"); !checked) {
+    return std::unexpected(checked.error());
+  }
+
+  Logistics_entries entries;
+  if (decided > 0) {
+    Warehouses.reserve(static_cast<std::size_t>(held + decided));
+    for (std::int64_t j = 0; j < decided; ++j) {
+      Warehouses.push_back({held + j, warehouse_capacity, warehouse_operating_costs, warehouse_price});
+      // Paid in cash, as its sale is: a non-cash purchase would make money from nothing.
+      entries.invoice.push_back(logistics_entry("Purchase of warehouse", true, -static_cast<double>(warehouse_price)));
+    }
+  } else if (decided < 0) {
+    const std::int64_t sold = -decided;
+    for (std::int64_t i = 0; i < sold; ++i) {
+      entries.invoice.push_back(logistics_entry(
+          "Selling of warehouse", true, static_cast<double>(Warehouses[static_cast<std::size_t>(i)].Value)));
+    }
+    Warehouses.erase(Warehouses.begin(), Warehouses.begin() + sold);
+    for (const Warehouse& warehouse : Warehouses) {
+      entries.assets.push_back(logistics_entry("Warehouse as asset", false, static_cast<double>(warehouse.Value)));
+    }
+  }
+  (*month)->Production_report.Warehouses_bought = decided;
+  return entries;
+}
+
+}  // namespace kavro
