@@ -6,7 +6,20 @@ export default defineConfig({
   plugins: [svelte()],
   // Relative asset paths, so the page works from any root the shells serve it under.
   base: './',
-  build: { outDir: 'dist', emptyOutDir: true },
+  build: {
+    outDir: 'dist',
+    emptyOutDir: true,
+    rolldownOptions: {
+      // The formatters are a second entry with a fixed address (assets/format.js) and their own export
+      // names, so that a desktop smoke test can import them inside the web view and compare its number
+      // formatting with Chromium's.
+      input: { index: 'index.html', format: 'src/lib/format.js' },
+      preserveEntrySignatures: 'exports-only',
+      output: {
+        entryFileNames: (chunk) => (chunk.name === 'format' ? 'assets/format.js' : 'assets/[name]-[hash].js'),
+      },
+    },
+  },
   resolve: process.env.VITEST ? { conditions: ['browser'] } : undefined,
   test: {
     include: ['src/**/*.test.js'],

@@ -1,5 +1,6 @@
 // End-to-end harness: kavro-web from a fresh temporary data folder, Debian's Chromium driven by playwright-core.
 import { spawn } from 'node:child_process';
+import { existsSync } from 'node:fs';
 import { copyFile, chmod, mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -8,10 +9,12 @@ import { chromium } from 'playwright-core';
 
 const repo_root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 
-/** The kavro-web executable under test: $KAVRO_WEB, else the release build. */
+/** The kavro-web executable under test: $KAVRO_WEB, else the one the release build made. */
 export const kavro_web_path = process.env.KAVRO_WEB
   ? path.resolve(process.env.KAVRO_WEB)
-  : path.join(repo_root, 'build/release/shell/web/kavro-web');
+  : ['build/release/bin/kavro-web', 'build/release/shell/web/kavro-web']
+      .map((relative) => path.join(repo_root, relative))
+      .find(existsSync) ?? path.join(repo_root, 'build/release/bin/kavro-web');
 
 const ADDRESS_LINE = /Kavro is served at (http:\/\/127\.0\.0\.1:\d+\/\?token=\S+)/;
 

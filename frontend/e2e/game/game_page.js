@@ -1,0 +1,99 @@
+// Helpers of the game desktop tests: one kavro-web and browser per file, a fresh page and game per test.
+import path from 'node:path';
+import { launch_browser, open_page, screenshot_folder, start_kavro_web } from '../harness.js';
+
+/** Colours the page draws figures in, as the browser reports them. */
+export const COLOURS = {
+  green: 'rgb(47, 158, 68)',
+  red: 'rgb(224, 49, 49)',
+  grey: 'rgb(107, 107, 107)',
+  white: 'rgb(255, 255, 255)',
+  cream: 'rgb(255, 236, 199)',
+};
+
+/**
+ * Starts the server and the browser a test file shares. new_game() opens a page, chooses "Singleplayer"
+ * and resolves to the page with its recorded console and calls once the game desktop is shown.
+ */
+export async function start_session() {
+  const server = await start_kavro_web({ timeout_ms: 60000 });
+  let browser;
+  try {
+    browser = await launch_browser();
+  } catch (error) {
+    await server.stop();
+    throw error;
+  }
+  const pages = [];
+
+  async function new_game() {
+    const opened = await open_page(browser);
+    pages.push(opened.page);
+    const { page } = opened;
+    await page.goto(server.url);
+    await page.getByRole('button', { name: 'Singleplayer' }).click();
+    await page.locator('.game_interface').waitFor();
+    await page.waitForTimeout(700); // the desktop's fade-in
+    return opened;
+  }
+
+  async function close() {
+    await browser.close();
+    await server.stop();
+  }
+
+  /** Closes the pages of finished tests, keeping the server and browser. */
+  async function close_pages() {
+    await Promise.all(pages.splice(0).map((page) => page.close()));
+  }
+
+  return { server, new_game, close, close_pages };
+}
+
+/** Slides the drawer into view and presses one of its buttons. */
+export async function press_drawer_button(page, label) {
+  await page.mouse.move(5, 450);
+  const button = page.locator('.game_interface > .sidebar .sidebar_button', { hasText: label });
+  await page.waitForFunction(() => document.querySelector('.game_interface > .sidebar').getBoundingClientRect().left >= 0);
+  await button.click();
+}
+
+/** Opens a window from the drawer and moves the pointer onto the empty desktop. */
+export async function open_window(page, title) {
+  await press_drawer_button(page, title);
+  await page.mouse.move(1400, 800);
+  await window_frame(page, title).waitFor();
+}
+
+/** The frame of the window with this title. */
+export function window_frame(page, title) {
+  return page.locator(`.window[aria-label="${title}"]`);
+}
+
+/** Chooses a tab of a window's tab row. */
+export async function choose_tab(page, title, tab) {
+  await window_frame(page, title).locator('.sidebar_button', { hasText: tab }).click();
+}
+
+/** [title, window id, stacking level] of every window frame, in the order the frames are drawn. */
+export function window_levels(page) {
+  return page.locator('.window').evaluateAll((frames) =>
+    frames.map((frame) => [frame.getAttribute('aria-label'), Number(frame.dataset.windowId), Number(frame.style.zIndex)]),
+  );
+}
+
+/** A frame's place and size relative to the desktop's top-left corner. */
+export async function frame_box(page, title) {
+  const desktop = await page.locator('.desktop').boundingBox();
+  const frame = await window_frame(page, title).boundingBox();
+  return { x: frame.x - desktop.x, y: frame.y - desktop.y, width: frame.width, height: frame.height };
+}
+
+/** The text and colour of the elements a locator finds. */
+export function texts_and_colours(locator) {
+  return locator.evaluateAll((elements) => elements.map((element) => [element.textContent.trim(), getComputedStyle(element).color]));
+}
+
+export async function screenshot(page, name) {
+  await page.screenshot({ path: path.join(screenshot_folder, name + '.png') });
+}
