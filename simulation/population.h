@@ -1,7 +1,9 @@
 // Population: the consumers of a game, packed for a fast market and cheap snapshots.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <span>
 
@@ -42,6 +44,12 @@ struct Packed_unit {
   std::int32_t company = 0;               ///< index of the company that sold it
   std::int32_t remaining_durability = 0;  ///< months of use left
 };
+
+// A company index or a number of months as a packed unit holds it: held at the 32-bit edges.
+inline std::int32_t to_packed(std::int64_t value) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
+}
 
 // The unchanging data of every customer, shared by a population and all its copies.
 struct Customer_profiles {

@@ -1,0 +1,334 @@
+// The consumer market of a month, run in parallel over the packed population.
+#include "simulation/economy.h"
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "simulation/population.h"
+#include "simulation/purchase_rules.h"
+#include "simulation/workers.h"
+
+namespace kavro {
+namespace {
+
+// ---- The customer record as the purchase rules see it ----
+
+class Record_customer {
+ public:
+  explicit Record_customer(Customer& customer)
+      : customer_(customer),
+        profile_{customer.Base_need,          customer.Quality_preference,       customer.Ecology_preference,
+                 customer.Coolness_preference, customer.Price_preference,         customer.Bang_for_buck_preference,
+                 customer.Durabilty_preference, customer.Purchashing_threshold,   customer.Brand_loyalty_factor} {}
+  const Customer_profile& profile() const { return profile_; }
+  float loyalty(std::size_t k) const { return k < customer_.Loyalties.size() ? customer_.Loyalties[k] : 0.0f; }
+  std::int64_t owned() const { return static_cast<std::int64_t>(customer_.Owned_products.size()); }
+  void add_units(std::int64_t company, std::int64_t months, std::int64_t count) {
+    for (std::int64_t u = 0; u < count; ++u) customer_.Owned_products.push_back({company, months});
+  }
+
+ private:
+  Customer& customer_;
+  Customer_profile profile_;
+};
+
+// Stock counters that only one thread uses.
+struct Plain_stock {
+  std::span<std::int64_t> counters;
+  bool available(std::size_t k) const { return counters[k] > 0; }
+  std::int64_t take(std::size_t k, std::int64_t wanted) {
+    const std::int64_t granted = std::clamp<std::int64_t>(counters[k], 0, wanted);
+    counters[k] -= granted;
+    return granted;
+  }
+};
+
+// Statistics summed straight into the records.
+struct Record_statistics {
+  List<Purchasing_statistics>& list;
+  void add_rating(std::size_t k, const market::Rating& r) {
+    Purchasing_statistics& s = list[k];
+    s.Avr_decision_factor += r.decision_factor;
+    s.Avr_purchasing_threshold += r.threshold;
+    s.Avr_quality_factor += r.quality;
+    s.Avr_durability_factor += r.durability;
+    s.Avr_ecology_factor += r.ecology;
+    s.Avr_price_factor += r.price;
+    s.Avr_coolness_factor += r.coolness;
+    s.Avr_bang_for_buck_factor += r.bang_for_buck;
+  }
+  void add_demand(std::size_t k, std::int64_t n) { list[k].Product_demand += n; }
+  void add_sold(std::size_t k, std::int64_t n) { list[k].Products_sold += n; }
+};
+
+// ---- The packed customer as the purchase rules see it ----
+
+class Packed_customer {
+ public:
+  Packed_customer(const Customer_profile& profile, const float* loyalties, std::size_t companies, Packed_unit* room,
+                  std::uint32_t& count)
+      : profile_(profile), loyalties_(loyalties), companies_(companies), room_(room), count_(count) {}
+  const Customer_profile& profile() const { return profile_; }
+  float loyalty(std::size_t k) const { return loyalties_ != nullptr && k < companies_ ? loyalties_[k] : 0.0f; }
+  std::int64_t owned() const { return count_; }
+  void add_units(std::int64_t company, std::int64_t months, std::int64_t count) {
+    const Packed_unit unit{to_packed(company), to_packed(months)};
+    for (std::int64_t u = 0; u < count; ++u) room_[count_++] = unit;
+  }
+
+ private:
+  const Customer_profile& profile_;
+  const float* loyalties_;
+  std::size_t companies_;
+  Packed_unit* room_;
+  std::uint32_t& count_;
+};
+
+// Stock shared by all workers. A worker takes stock from the shared counters in batches and
+// sells from its own reserve, so the shared counters see one atomic operation per batch, not
+// per unit; what is left of a reserve goes back when the worker finishes. Batches shrink as
+// the stock runs low (down to one unit), so a scarce stock is not held back by one worker.
+// A company is never sold more than the shared counters held at the start.
+class Reserving_stock {
+ public:
+  Reserving_stock(std::span<std::atomic<std::int64_t>> shared, unsigned workers)
+      : shared_(shared), reserved_(shared.size(), 0), share_divisor_(4 * static_cast<std::int64_t>(workers)) {}
+
+  bool available(std::size_t k) const {
+    return reserved_[k] > 0 || shared_[k].load(std::memory_order_relaxed) > 0;
+  }
+  std::int64_t take(std::size_t k, std::int64_t wanted) {
+    if (reserved_[k] < wanted) reserve(k, wanted - reserved_[k]);
+    const std::int64_t granted = std::clamp<std::int64_t>(reserved_[k], 0, wanted);
+    reserved_[k] -= granted;
+    return granted;
+  }
+  void give_back() {
+    for (std::size_t k = 0; k < reserved_.size(); ++k) {
+      if (reserved_[k] > 0) shared_[k].fetch_add(reserved_[k], std::memory_order_relaxed);
+      reserved_[k] = 0;
+    }
+  }
+
+ private:
+  static constexpr std::int64_t largest_batch = 4096;
+
+  void reserve(std::size_t k, std::int64_t missing) {
+    std::int64_t left = shared_[k].load(std::memory_order_relaxed);
+    while (left > 0) {
+      const std::int64_t batch = std::min(left, std::max(missing, std::min(left / share_divisor_, largest_batch)));
+      if (shared_[k].compare_exchange_weak(left, left - batch, std::memory_order_relaxed)) {
+        reserved_[k] += batch;
+        return;
+      }
+    }
+  }
+
+  std::span<std::atomic<std::int64_t>> shared_;
+  std::vector<std::int64_t> reserved_;
+  std::int64_t share_divisor_;
+};
+
+// One worker's statistics, in double precision so that millions of small additions do not
+// lose the later customers; added together once every worker has finished.
+struct Worker_statistics {
+  struct Company_sums {
+    double decision_factor = 0, threshold = 0, quality = 0, durability = 0, ecology = 0, price = 0, coolness = 0,
+           bang_for_buck = 0;
+    std::int64_t demand = 0, sold = 0;
+  };
+  std::vector<Company_sums> companies;
+
+  void add_rating(std::size_t k, const market::Rating& r) {
+    Company_sums& s = companies[k];
+    s.decision_factor += r.decision_factor;
+    s.threshold += r.threshold;
+    s.quality += r.quality;
+    s.durability += r.durability;
+    s.ecology += r.ecology;
+    s.price += r.price;
+    s.coolness += r.coolness;
+    s.bang_for_buck += r.bang_for_buck;
+  }
+  void add_demand(std::size_t k, std::int64_t n) { companies[k].demand += n; }
+  void add_sold(std::size_t k, std::int64_t n) { companies[k].sold += n; }
+};
+
+// A wall-clock span written with unit suffixes: 850ns, 12.5µs, 350.2ms, 1.5s, 1m2.5s, 1h0m3s.
+std::string duration_text(std::chrono::nanoseconds span) {
+  std::int64_t ns = span.count();
+  std::string sign = ns < 0 ? "-" : "";
+  if (ns < 0) ns = -ns;
+  if (ns == 0) return "0s";
+  // A whole part and up to `digits` decimals, trailing zeros dropped.
+  const auto decimal = [](std::int64_t value, std::int64_t unit, int digits) {
+    std::string text = std::to_string(value / unit);
+    std::string fraction = std::to_string(value % unit);
+    fraction.insert(0, static_cast<std::size_t>(digits) - fraction.size(), '0');
+    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+    return fraction.empty() ? text : text + "." + fraction;
+  };
+  if (ns < 1'000) return sign + std::to_string(ns) + "ns";
+  if (ns < 1'000'000) return sign + decimal(ns, 1'000, 3) + "µs";
+  if (ns < 1'000'000'000) return sign + decimal(ns, 1'000'000, 6) + "ms";
+  constexpr std::int64_t second = 1'000'000'000, minute = 60 * second, hour = 60 * minute;
+  std::string text = sign;
+  if (ns >= hour) text += std::to_string(ns / hour) + "h";
+  if (ns >= minute) text += std::to_string(ns % hour / minute) + "m";
+  return text + decimal(ns % minute, second, 9) + "s";
+}
+
+Economy_result zeroed_result(std::size_t companies) {
+  return {List<FinanceReportEntry>(std::vector<FinanceReportEntry>(companies)),
+          List<Purchasing_statistics>(std::vector<Purchasing_statistics>(companies + 1)), Status{}};
+}
+
+FinanceReportEntry sales_entry(std::int64_t sold, float price) {
+  FinanceReportEntry entry;
+  entry.Name = "Products sold in stores";
+  entry.Group = group_value(Finance_entry_group::sales);
+  entry.Info = std::to_string(sold) + " products were sold in strores";
+  entry.Cash_cost = true;
+  // The price is cut to whole money units first: 99.9 earns 99 per unit.
+  entry.Value = static_cast<double>(sold) * std::trunc(static_cast<double>(price));
+  return entry;
+}
+
+}  // namespace
+
+Customer calculate_purchase(const List<Offer>& offers, float average_price, std::span<std::int64_t> stock,
+                            List<Purchasing_statistics>& statistics, Customer customer, const External_factors& factors) {
+  const market::Market market = market::make_market(offers.items(), average_price, factors.Economic_situation_index);
+  Plain_stock plain{stock};
+  Record_statistics sums{statistics};
+  Record_customer view(customer);
+  market::Scratch scratch;
+  market::purchase(market, plain, sums, view, random::thread_stream(), scratch);
+  return customer;
+}
+
+std::int64_t choose_product(List<float>& factors, float threshold) {
+  std::vector<std::int64_t> ties;
+  return market::choose_product(factors.items(), threshold, random::thread_stream(), ties);
+}
+
+void wear_out(Customer& customer) {
+  std::vector<Owned_product>& units = customer.Owned_products.items();
+  units.resize(market::wear_out(std::span<Owned_product>(units)));
+}
+
+Economy_result Population::simulate_economy(const List<Company>& companies, External_factors factors) {
+  const std::size_t company_count = companies.size();
+  std::vector<Offer> offers;
+  offers.reserve(company_count);
+  auto shared_stock = std::make_unique<std::atomic<std::int64_t>[]>(company_count);
+  for (std::size_t k = 0; k < company_count; ++k) {
+    offers.push_back(companies[k].Offer);
+    shared_stock[k].store(companies[k].Items_in_storage, std::memory_order_relaxed);
+  }
+  if (!(factors.Economic_situation_index > 0)) {
+    Economy_result result = zeroed_result(company_count);
+    result.status = error("economic_situation_index cannot be 0");
+    return result;
+  }
+  const market::Market market =
+      market::make_market(offers, market::average_price(offers), factors.Economic_situation_index);
+  const auto started = std::chrono::steady_clock::now();
+
+  const unsigned workers = worker_count();
+  std::vector<Worker_statistics> worker_statistics(workers);
+  const std::span<std::atomic<std::int64_t>> stock(shared_stock.get(), company_count);
+  const float* loyalties = profiles_ && profiles_->loyalties.size() != 0 ? profiles_->loyalties.data() : nullptr;
+  const auto loyalty_stride = static_cast<std::size_t>(this->company_count());
+  const std::vector<random::Stream> streams = [&] {
+    std::vector<random::Stream> made;
+    for (unsigned w = 0; w < workers; ++w) made.push_back(random::new_stream());
+    return made;
+  }();
+
+  run_workers(size_, workers, [&](Interval interval, unsigned worker) {
+    Worker_statistics& statistics = worker_statistics[worker];
+    statistics.companies.assign(company_count, {});
+    Reserving_stock reserve(stock, workers);
+    random::Stream stream = streams[worker];
+    market::Scratch scratch;
+    for (std::int64_t i = interval.Start; i < interval.Stop_before; ++i) {
+      const auto c = static_cast<std::size_t>(i);
+      Packed_unit* room = units_.data() + profiles_->unit_offsets[c];
+      std::uint32_t& owned = owned_count_[c];
+      owned = static_cast<std::uint32_t>(market::wear_out(std::span<Packed_unit>(room, owned)));
+      Packed_customer customer(profiles_->profiles[c], loyalties ? loyalties + c * loyalty_stride : nullptr,
+                               loyalty_stride, room, owned);
+      market::purchase(market, reserve, statistics, customer, stream, scratch);
+    }
+    reserve.give_back();
+  });
+  std::fprintf(stderr, "#### Time to calculate:  %s\n",
+               duration_text(std::chrono::steady_clock::now() - started).c_str());
+
+  Economy_result result = zeroed_result(company_count);
+  Purchasing_statistics& total = result.statistics[company_count];
+  for (std::size_t k = 0; k < company_count; ++k) {
+    Worker_statistics::Company_sums sum;
+    for (const Worker_statistics& w : worker_statistics) {
+      const Worker_statistics::Company_sums& part = w.companies[k];
+      sum.decision_factor += part.decision_factor;
+      sum.threshold += part.threshold;
+      sum.quality += part.quality;
+      sum.durability += part.durability;
+      sum.ecology += part.ecology;
+      sum.price += part.price;
+      sum.coolness += part.coolness;
+      sum.bang_for_buck += part.bang_for_buck;
+      sum.demand += part.demand;
+      sum.sold += part.sold;
+    }
+    // Averages over the whole population, also over customers who found the stock gone.
+    const auto average = [&](double value) {
+      return size_ > 0 ? static_cast<float>(value / static_cast<double>(size_)) : 0.0f;
+    };
+    Purchasing_statistics& s = result.statistics[k];
+    s.Products_sold = sum.sold;
+    s.Product_demand = sum.demand;
+    s.Avr_decision_factor = average(sum.decision_factor);
+    s.Avr_purchasing_threshold = average(sum.threshold);
+    s.Avr_quality_factor = average(sum.quality);
+    s.Avr_durability_factor = average(sum.durability);
+    s.Avr_ecology_factor = average(sum.ecology);
+    s.Avr_price_factor = average(sum.price);
+    s.Avr_coolness_factor = average(sum.coolness);
+    s.Avr_bang_for_buck_factor = average(sum.bang_for_buck);
+    total.Products_sold += s.Products_sold;
+    total.Product_demand += s.Product_demand;
+    total.Avr_decision_factor += s.Avr_decision_factor;
+    total.Avr_purchasing_threshold += s.Avr_purchasing_threshold;
+    total.Avr_quality_factor += s.Avr_quality_factor;
+    total.Avr_durability_factor += s.Avr_durability_factor;
+    total.Avr_ecology_factor += s.Avr_ecology_factor;
+    total.Avr_price_factor += s.Avr_price_factor;
+    total.Avr_coolness_factor += s.Avr_coolness_factor;
+    total.Avr_bang_for_buck_factor += s.Avr_bang_for_buck_factor;
+    result.sales_entries[k] = sales_entry(s.Products_sold, offers[k].Price);
+  }
+  // The market's averages are the plain mean of the companies' averages.
+  if (company_count > 0) {
+    const auto n = static_cast<float>(company_count);
+    total.Avr_decision_factor /= n;
+    total.Avr_purchasing_threshold /= n;
+    total.Avr_quality_factor /= n;
+    total.Avr_durability_factor /= n;
+    total.Avr_ecology_factor /= n;
+    total.Avr_price_factor /= n;
+    total.Avr_coolness_factor /= n;
+    total.Avr_bang_for_buck_factor /= n;
+  }
+  return result;
+}
+
+}  // namespace kavro

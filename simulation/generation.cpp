@@ -1,0 +1,216 @@
+// The making of a new game: population, companies and employees from the configuration.
+#include "simulation/generation.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <limits>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "simulation/fatal.h"
+#include "simulation/random.h"
+#include "simulation/workers.h"
+
+namespace kavro {
+namespace {
+
+// A standard normal draw that is 0 or more, from the given stream.
+double positive_normal(random::Stream& stream) {
+  double value = stream.standard_normal();
+  while (value < 0) value = stream.standard_normal();
+  return value;
+}
+
+// Bias plus spread times a half-normal draw narrowed to single precision first.
+float draw_preference(random::Stream& stream, float bias, float spread) {
+  return static_cast<float>(positive_normal(stream)) * spread + bias;
+}
+
+// Bytes of memory this machine has; a population must fit in it.
+std::uint64_t machine_memory_bytes() {
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long page_size = sysconf(_SC_PAGE_SIZE);
+  if (pages <= 0 || page_size <= 0) return std::numeric_limits<std::uint64_t>::max();
+  return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(page_size);
+}
+
+std::string too_large(std::int64_t customers, long double bytes) {
+  constexpr long double mb = 1024.0L * 1024.0L;
+  return "population_size too large: " + std::to_string(customers) + " customers need " +
+         std::to_string(static_cast<std::uint64_t>(bytes / mb)) + " MB, this machine has " +
+         std::to_string(machine_memory_bytes() / (1024 * 1024)) + " MB";
+}
+
+// Bytes of a customer's profile, unit offset and owned count.
+constexpr std::uint64_t fixed_bytes_per_customer =
+    sizeof(Customer_profile) + sizeof(std::int64_t) + sizeof(std::uint32_t);
+
+std::expected<std::shared_ptr<Customer_profiles>, std::string> draw_profiles(const Sim_config& config,
+                                                                             std::int64_t companies,
+                                                                             unsigned workers) {
+  const std::int64_t size = config.Population_size;
+  const auto customers = static_cast<std::size_t>(size);
+  const std::int64_t need_range = config.Max_base_need - config.Min_base_need;  // 0: every need is the minimum
+  auto profiles = std::make_shared<Customer_profiles>();
+  profiles->company_count = std::max<std::int64_t>(companies, 0);
+  profiles->profiles = Packed_array<Customer_profile>(customers);
+  profiles->unit_offsets = Packed_array<std::int64_t>(customers + 1);
+
+  // Each worker draws its customers from a stream of its own, made here in worker order.
+  std::vector<random::Stream> streams;
+  for (unsigned w = 0; w < workers; ++w) streams.push_back(random::new_stream());
+  // Pass 1: each worker draws its customers and numbers their unit rooms from the start of
+  // its interval; pass 2 moves every interval's rooms behind those of the intervals before it.
+  std::vector<std::int64_t> interval_units(workers, 0);
+  run_workers(size, workers, [&](Interval interval, unsigned worker) {
+    random::Stream& stream = streams[worker];
+    std::int64_t units = 0;
+    for (std::int64_t i = interval.Start; i < interval.Stop_before; ++i) {
+      Customer_profile& p = profiles->profiles[static_cast<std::size_t>(i)];
+      p.Base_need = config.Min_base_need +
+                    (need_range > 0 ? static_cast<std::int64_t>(stream.uniform_below(static_cast<std::uint64_t>(need_range))) : 0);
+      p.Quality_preference = draw_preference(stream, config.Quality_bias, config.Quality_spread);
+      p.Ecology_preference = draw_preference(stream, config.Ecology_bias, config.Ecology_spread);
+      p.Coolness_preference = draw_preference(stream, config.Coolness_bias, config.Coolness_spread);
+      p.Price_preference = draw_preference(stream, config.Price_bias, config.Price_spread);
+      p.Bang_for_buck_preference = draw_preference(stream, config.Bang_for_buck_bias, config.Bang_for_buck_spread);
+      p.Durabilty_preference = draw_preference(stream, config.Durabilty_bias, config.Durability_spread);
+      p.Purchashing_threshold =
+          draw_preference(stream, config.Purchasing_threshold_bias, config.Purchasing_threshold_spread);
+      p.Brand_loyalty_factor = 0;
+      profiles->unit_offsets[static_cast<std::size_t>(i)] = units;
+      // A sum past the 64-bit range cannot fit in memory either; it is held at the edge.
+      if (__builtin_add_overflow(units, p.Base_need, &units)) units = std::numeric_limits<std::int64_t>::max();
+    }
+    interval_units[worker] = units;
+  });
+
+  std::vector<std::int64_t> interval_start(workers, 0);
+  std::int64_t total_units = 0;
+  for (unsigned w = 0; w < workers; ++w) {
+    interval_start[w] = total_units;
+    if (__builtin_add_overflow(total_units, interval_units[w], &total_units)) {
+      total_units = std::numeric_limits<std::int64_t>::max();
+    }
+  }
+  const long double needed = static_cast<long double>(size) * fixed_bytes_per_customer +
+                             static_cast<long double>(total_units) * sizeof(Packed_unit);
+  if (needed > static_cast<long double>(machine_memory_bytes())) return std::unexpected(too_large(size, needed));
+
+  run_workers(size, workers, [&](Interval interval, unsigned worker) {
+    for (std::int64_t i = interval.Start; i < interval.Stop_before; ++i) {
+      profiles->unit_offsets[static_cast<std::size_t>(i)] += interval_start[worker];
+    }
+  });
+  profiles->unit_offsets[customers] = total_units;
+  return profiles;
+}
+
+}  // namespace
+
+External_factors new_game_external_factors() {
+  External_factors factors;
+  factors.Month = 0;
+  factors.Inflation = 0.005f;
+  factors.Intrest_rate = 0;
+  factors.Bridge_loans_intrest_rate = 0;
+  factors.Economic_situation_index = 1;
+  factors.Tax_rate = 0.147f;
+  factors.Turnover = 0.08f;
+  factors.Production_minimum_wage = 60000;
+  factors.Marketing_minimum_wage = 80000;
+  factors.Machine_on_offer.Production_capacity = 15000;
+  factors.Machine_on_offer.Required_workers = 5;
+  factors.Machine_on_offer.Minimum_workers = 3;
+  factors.Machine_on_offer.Assigned_workers_ids = List<std::int64_t>::empty_list();
+  factors.Machine_on_offer.Energy_use = 0.5f;
+  factors.Machine_on_offer.Value = 100000;
+  factors.External_storage_price = 0;
+  factors.Energy_price = 96.2f;
+  factors.Material_price = 10;
+  factors.Machine_depreciation_rate = 0.1f;
+  return factors;
+}
+
+std::expected<Population, std::string> generate_population(const Sim_config& config, std::int64_t companies,
+                                                           unsigned workers) {
+  if (config.Min_base_need <= 0) return std::unexpected("min_base_need must be > 0");
+  if (config.Max_base_need < config.Min_base_need) return std::unexpected("max_base_need must be >= min_base_need");
+  if (config.Population_size < 0) return std::unexpected("population_size must be >= 0");
+  // An owned count is 32 bits wide; a larger need could never be held in memory anyway.
+  const std::int64_t largest_need = std::max(config.Min_base_need, config.Max_base_need - 1);
+  const long double fixed_bytes = static_cast<long double>(config.Population_size) * fixed_bytes_per_customer;
+  if (largest_need > std::numeric_limits<std::uint32_t>::max() ||
+      fixed_bytes > static_cast<long double>(machine_memory_bytes())) {
+    return std::unexpected(too_large(config.Population_size,
+                                     fixed_bytes + static_cast<long double>(config.Population_size) *
+                                                       static_cast<long double>(config.Min_base_need) *
+                                                       sizeof(Packed_unit)));
+  }
+  try {
+    auto profiles = draw_profiles(config, companies, workers > 0 ? workers : worker_count());
+    if (!profiles) return std::unexpected(std::move(profiles.error()));
+    return Population(std::shared_ptr<const Customer_profiles>(std::move(*profiles)));
+  } catch (const std::bad_alloc&) {
+    return std::unexpected(too_large(config.Population_size, fixed_bytes));
+  }
+}
+
+double PosNormFloat64() { return positive_normal(random::thread_stream()); }
+
+Employee generate_employee(std::int64_t id, std::int64_t type, float salary, float working_hours, float motivation) {
+  Employee employee;
+  employee.Id = id;
+  employee.Employee_type = type;
+  employee.Motivation = motivation;
+  employee.Skill = static_cast<float>(random::standard_normal() * 0.1 + 1.0);
+  employee.Salary = salary;
+  employee.Bonus = 0;
+  employee.Working_hours = working_hours;
+  return employee;
+}
+
+List<Company> generate_companies(std::int64_t count, const External_factors& factors,
+                                 std::int64_t marketing_employees, float working_hours, const Company& template_company) {
+  List<Company> companies = List<Company>::empty_list();
+  for (std::int64_t i = 0; i < count; ++i) {
+    Company company = template_company;  // deep: every list is copied
+    company.Id = i;
+    company.Name = "Unnamed Company";
+    std::int64_t required_workers = 0;
+    for (const Machine& machine : company.Machines) required_workers += machine.Required_workers;
+    company.Production_personelle = List<Employee>::empty_list();
+    for (std::int64_t j = 0; j < required_workers; ++j) {
+      company.Production_personelle.push_back(
+          generate_employee(j + 1, 0, factors.Production_minimum_wage, working_hours, 1.0f));
+    }
+    company.Marketing_personelle = List<Employee>::empty_list();
+    for (std::int64_t j = 0; j < marketing_employees; ++j) {
+      company.Marketing_personelle.push_back(
+          generate_employee(j + 1, 1, factors.Production_minimum_wage, working_hours, 1.0f));
+    }
+    companies.push_back(std::move(company));
+  }
+  return companies;
+}
+
+Game_state New_game(std::int64_t companies, std::string name, Sim_config config) {
+  Game_state game;
+  game.Step = -1;
+  game.Step_simulated = false;
+  game.Game_name = std::move(name);
+  game.External_factors = new_game_external_factors();
+  auto population = generate_population(config, companies);
+  if (!population) fatal(population.error());
+  game.Population = std::move(*population);
+  game.Companies = generate_companies(companies, game.External_factors, new_game_marketing_employees,
+                                      new_game_working_hours, config.Default_company);
+  const auto company_count = static_cast<std::size_t>(std::max<std::int64_t>(companies, 0));
+  game.Current_decisions = List<Decisionsold>(std::vector<Decisionsold>(company_count));
+  game.Decisions_submitted = List<bool>(std::vector<bool>(company_count, false));
+  return game;
+}
+
+}  // namespace kavro

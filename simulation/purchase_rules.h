@@ -1,0 +1,149 @@
+// The purchase rules of the market, written once for customer records and packed customers.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "simulation/helper.h"
+#include "simulation/population.h"
+#include "simulation/random.h"
+#include "simulation/records/customer.h"
+#include "simulation/records/product.h"
+
+namespace kavro::market {
+
+// One offer as every customer rates it in this month.
+struct Rated_offer {
+  float quality = 0;                   ///< Q
+  float ecology = 0;                   ///< E
+  float coolness = 0;                  ///< C
+  float durability = 0;                ///< D as a single-precision number, for the statistics
+  float price_advantage = 0;           ///< (A - P) / A * 10; 0 when the average price A is 0
+  float quality_per_price = 0;         ///< Q / P; 0 when the price P is 0
+  std::int64_t durability_months = 0;  ///< months a unit bought now lasts
+};
+
+// The month's offers and the market conditions every customer sees.
+struct Market {
+  std::vector<Rated_offer> offers;  ///< indexed like the company list
+  float economic_index = 0;         ///< multiplies every decision factor
+};
+
+// The mean price of all offers, in single precision.
+inline float average_price(std::span<const Offer> offers) {
+  float sum = 0;
+  for (const Offer& offer : offers) sum += offer.Price;
+  return sum / static_cast<float>(offers.size());
+}
+
+// The terms of every offer that do not depend on the customer. A division by a price of 0
+// gives a term of 0 instead of an infinity or not-a-number: the offer is then rated on its
+// other merits and every figure of the month stays finite.
+inline Market make_market(std::span<const Offer> offers, float average, float economic_index) {
+  Market market;
+  market.economic_index = economic_index;
+  for (const Offer& offer : offers) {
+    const Product& p = offer.Product;
+    market.offers.push_back({p.Quality_factor, p.Ecology_factor, p.Coolness_factor, static_cast<float>(p.Durabilty),
+                             average != 0 ? (average - offer.Price) / average * 10 : 0.0f,
+                             offer.Price != 0 ? p.Quality_factor / offer.Price : 0.0f, p.Durabilty});
+  }
+  return market;
+}
+
+// What one customer's rating of one offer adds to that company's statistics.
+struct Rating {
+  float decision_factor, threshold, quality, durability, ecology, price, coolness, bang_for_buck;
+};
+
+// The months left of an owned unit, in either form.
+inline std::int64_t remaining(const Owned_product& unit) { return unit.Remaining_durabilty; }
+inline std::int64_t remaining(const Packed_unit& unit) { return unit.remaining_durability; }
+inline void set_remaining(Owned_product& unit, std::int64_t months) { unit.Remaining_durabilty = months; }
+inline void set_remaining(Packed_unit& unit, std::int64_t months) { unit.remaining_durability = to_packed(months); }
+
+// Units wear out at the start of the month: a unit with one month or less left is dropped,
+// the others keep their order with one month less. Returns how many remain at the front.
+template <class Unit>
+std::size_t wear_out(std::span<Unit> units) {
+  std::size_t kept = 0;
+  for (const Unit& unit : units) {
+    const std::int64_t left = remaining(unit) - 1;
+    if (left > 0) {
+      units[kept] = unit;
+      set_remaining(units[kept], left);
+      ++kept;
+    }
+  }
+  return kept;
+}
+
+// Rounds the factors to one decimal in place and picks the best one not below the threshold,
+// a uniform draw among ties; -1 when none qualifies. `ties` is scratch space.
+inline std::int64_t choose_product(std::span<float> factors, float threshold, random::Stream& stream,
+                                   std::vector<std::int64_t>& ties) {
+  ties.clear();
+  float best = 0;
+  for (std::size_t k = 0; k < factors.size(); ++k) {
+    const auto rounded = static_cast<float>(round(static_cast<double>(factors[k]), 1));
+    factors[k] = rounded;
+    if (!(rounded >= threshold)) continue;
+    if (ties.empty() || rounded > best) {
+      ties.clear();
+      best = rounded;
+      ties.push_back(static_cast<std::int64_t>(k));
+    } else if (rounded == best) {
+      ties.push_back(static_cast<std::int64_t>(k));
+    }
+  }
+  if (ties.empty()) return -1;
+  if (ties.size() == 1) return ties.front();
+  return ties[stream.uniform_below(ties.size())];
+}
+
+// Scratch space of one worker, reused for every customer.
+struct Scratch {
+  std::vector<float> factors;
+  std::vector<std::int64_t> ties;
+};
+
+// One customer's month after wear-out: rate every offer in stock, choose, buy.
+//  Customer_view: profile() -> const Customer_profile&, loyalty(k), owned(), add_units(company, months, n)
+//  Stock:         available(k), take(k, wanted) -> units granted (at most wanted)
+//  Statistics:    add_rating(k, Rating), add_demand(k, n), add_sold(k, n)
+template <class Customer_view, class Stock, class Statistics>
+void purchase(const Market& market, Stock& stock, Statistics& statistics, Customer_view& customer,
+              random::Stream& stream, Scratch& scratch) {
+  const Customer_profile& c = customer.profile();
+  const std::size_t companies = market.offers.size();
+  scratch.factors.assign(companies, 0.0f);
+  for (std::size_t k = 0; k < companies; ++k) {
+    if (!stock.available(k)) continue;
+    const Rated_offer& o = market.offers[k];
+    const float price_term = o.price_advantage * c.Price_preference;
+    const float bang_for_buck_term = o.quality_per_price * c.Bang_for_buck_preference;
+    const float factor = ((((c.Ecology_preference * o.ecology + c.Quality_preference * o.quality) +
+                            o.coolness * c.Coolness_preference) +
+                           price_term) +
+                          bang_for_buck_term + c.Brand_loyalty_factor * customer.loyalty(k)) *
+                         market.economic_index;
+    scratch.factors[k] = factor;
+    statistics.add_rating(k, Rating{factor, c.Purchashing_threshold, o.quality * c.Quality_preference,
+                                    o.durability * c.Durabilty_preference, o.ecology * c.Ecology_preference,
+                                    price_term, o.coolness * c.Coolness_preference, bang_for_buck_term});
+  }
+  const std::int64_t chosen = choose_product(scratch.factors, c.Purchashing_threshold, stream, scratch.ties);
+  if (chosen < 0) return;
+  const auto k = static_cast<std::size_t>(chosen);
+  // A customer who already owns its base need wants nothing more.
+  const std::int64_t need = std::max<std::int64_t>(c.Base_need - customer.owned(), 0);
+  statistics.add_demand(k, need);
+  const std::int64_t bought = stock.take(k, need);
+  customer.add_units(chosen, market.offers[k].durability_months, bought);
+  statistics.add_sold(k, bought);
+}
+
+}  // namespace kavro::market

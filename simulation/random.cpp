@@ -1,0 +1,144 @@
+// The process-wide random source: stream seeding, bounded integers and the ziggurat normal sampler.
+#include "simulation/random.h"
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <random>
+
+namespace kavro::random {
+namespace {
+
+// SplitMix64: spreads a counter or seed over 64 well-mixed bits (used to seed xoshiro).
+std::uint64_t splitmix64(std::uint64_t& x) {
+  std::uint64_t z = (x += 0x9e3779b97f4a7c15ULL);
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+  return z ^ (z >> 31);
+}
+
+std::uint64_t fresh_process_seed() {
+  std::random_device device;
+  const std::uint64_t entropy = (std::uint64_t{device()} << 32) ^ device();
+  const auto now = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  return entropy ^ now;
+}
+
+// The process seed, the number of streams made from it, and how often it was set (a thread
+// whose stream comes from an older seed makes a new one).
+std::atomic<std::uint64_t> process_seed{fresh_process_seed()};
+std::atomic<std::uint64_t> streams_made{0};
+std::atomic<std::uint64_t> seed_epoch{0};
+
+// The ziggurat of the standard normal density in 256 layers of equal area: layer i spans
+// |x| < edge[i]; below edge[i + 1] every point is under the curve.
+constexpr int layers = 256;
+constexpr double tail_start = 3.6541528853610088;  // edge[1]
+constexpr double layer_area = 0.00492867323399;    // area of each layer, the base with its tail
+
+struct Ziggurat {
+  std::array<double, layers + 1> edge{};
+  std::array<double, layers> inner_ratio{};  // edge[i + 1] / edge[i]
+
+  Ziggurat() {
+    double f = std::exp(-0.5 * tail_start * tail_start);
+    edge[0] = layer_area / f;
+    edge[1] = tail_start;
+    for (int i = 2; i < layers; ++i) {
+      edge[i] = std::sqrt(-2.0 * std::log(layer_area / edge[i - 1] + f));
+      f = std::exp(-0.5 * edge[i] * edge[i]);
+    }
+    edge[layers] = 0.0;
+    for (int i = 0; i < layers; ++i) inner_ratio[i] = edge[i + 1] / edge[i];
+  }
+};
+
+const Ziggurat ziggurat;
+
+// The full product of two 64-bit numbers (a compiler extension).
+__extension__ using Wide = unsigned __int128;
+
+}  // namespace
+
+Stream::Stream(std::uint64_t seed) {
+  for (auto& word : state_) word = splitmix64(seed);
+}
+
+std::uint64_t Stream::uniform_below(std::uint64_t bound) {
+  if (bound == 0) return 0;
+  // Lemire's multiply-and-reject: unbiased, and rejects almost never.
+  Wide product = static_cast<Wide>(next()) * bound;
+  auto low = static_cast<std::uint64_t>(product);
+  if (low < bound) {
+    const std::uint64_t threshold = (0 - bound) % bound;
+    while (low < threshold) {
+      product = static_cast<Wide>(next()) * bound;
+      low = static_cast<std::uint64_t>(product);
+    }
+  }
+  return static_cast<std::uint64_t>(product >> 64);
+}
+
+double Stream::standard_normal() {
+  // The low 8 bits pick the layer, the top 53 bits a point across it in [-1, 1).
+  const std::uint64_t bits = next();
+  const auto layer = static_cast<std::size_t>(bits & 0xff);
+  const double u = static_cast<double>(bits >> 11) * 0x1.0p-52 - 1.0;
+  if (std::fabs(u) < ziggurat.inner_ratio[layer]) return u * ziggurat.edge[layer];
+  return normal_slow_path(bits);
+}
+
+// The rare case (under 1%): the point lies in a layer's wedge or in the base layer's tail.
+double Stream::normal_slow_path(std::uint64_t bits) {
+  for (;;) {
+    const auto layer = static_cast<std::size_t>(bits & 0xff);
+    const double u = static_cast<double>(bits >> 11) * 0x1.0p-52 - 1.0;
+    if (std::fabs(u) < ziggurat.inner_ratio[layer]) return u * ziggurat.edge[layer];
+    if (layer == 0) {
+      // Marsaglia's tail method beyond tail_start.
+      double x = 0;
+      double y = 0;
+      do {
+        x = std::log(1.0 - uniform01()) / tail_start;
+        y = std::log(1.0 - uniform01());
+      } while (-2.0 * y < x * x);
+      return u < 0 ? x - tail_start : tail_start - x;
+    }
+    const double x = u * ziggurat.edge[layer];
+    const double outer = std::exp(-0.5 * (ziggurat.edge[layer] * ziggurat.edge[layer] - x * x));
+    const double inner = std::exp(-0.5 * (ziggurat.edge[layer + 1] * ziggurat.edge[layer + 1] - x * x));
+    if (inner + uniform01() * (outer - inner) < 1.0) return x;
+    bits = next();
+  }
+}
+
+Stream new_stream() {
+  std::uint64_t index = streams_made.fetch_add(1, std::memory_order_relaxed);
+  return Stream(splitmix64(index) ^ process_seed.load(std::memory_order_relaxed));
+}
+
+Stream& thread_stream() {
+  struct Local {
+    Stream stream{0};
+    std::uint64_t epoch = ~std::uint64_t{0};
+  };
+  thread_local Local local;
+  const std::uint64_t epoch = seed_epoch.load(std::memory_order_acquire);
+  if (local.epoch != epoch) {
+    local.stream = new_stream();
+    local.epoch = epoch;
+  }
+  return local.stream;
+}
+
+std::uint64_t uniform_below(std::uint64_t bound) { return thread_stream().uniform_below(bound); }
+
+double standard_normal() { return thread_stream().standard_normal(); }
+
+void set_seed(std::uint64_t seed) {
+  process_seed.store(seed, std::memory_order_relaxed);
+  streams_made.store(0, std::memory_order_relaxed);
+  seed_epoch.fetch_add(1, std::memory_order_release);
+}
+
+}  // namespace kavro::random

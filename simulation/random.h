@@ -1,0 +1,57 @@
+// The process-wide random source: independent fast streams per thread and per parallel worker.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace kavro::random {
+
+// One stream of random numbers (xoshiro256++ with a ziggurat normal sampler). A stream is not
+// shared between threads; every thread and every parallel worker uses its own.
+class Stream {
+ public:
+  explicit Stream(std::uint64_t seed);
+
+  // 64 random bits.
+  std::uint64_t next() {
+    const std::uint64_t result = rotl(state_[0] + state_[3], 23) + state_[0];
+    const std::uint64_t t = state_[1] << 17;
+    state_[2] ^= state_[0];
+    state_[3] ^= state_[1];
+    state_[1] ^= state_[2];
+    state_[0] ^= state_[3];
+    state_[2] ^= t;
+    state_[3] = rotl(state_[3], 45);
+    return result;
+  }
+  // A uniform whole number in [0, bound); 0 when bound is 0.
+  std::uint64_t uniform_below(std::uint64_t bound);
+  // A uniform number in [0, 1) with 53 random bits.
+  double uniform01() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }
+  // A standard normal value (mean 0, standard deviation 1).
+  double standard_normal();
+
+ private:
+  static std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+  double normal_slow_path(std::uint64_t bits);
+
+  std::array<std::uint64_t, 4> state_;
+};
+
+// A new stream independent of every other one made in this process. Under a fixed seed the
+// streams come in a fixed order, so a parallel job that makes one per worker before it starts
+// draws the same numbers on every run.
+Stream new_stream();
+
+// The calling thread's own stream.
+Stream& thread_stream();
+
+// A uniform whole number in [0, bound) from the calling thread's stream; 0 when bound is 0.
+std::uint64_t uniform_below(std::uint64_t bound);
+// A standard normal value from the calling thread's stream.
+double standard_normal();
+// Fixes the process seed and restarts the sequence of streams (tests). Each run otherwise
+// starts from a seed of its own.
+void set_seed(std::uint64_t seed);
+
+}  // namespace kavro::random

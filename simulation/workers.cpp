@@ -1,0 +1,117 @@
+// A small persistent thread pool that runs the tasks of run_workers.
+#include "simulation/workers.h"
+
+#include <sched.h>
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "simulation/helper.h"
+
+namespace kavro {
+namespace {
+
+// One call of run_workers: its intervals, which are claimed and which still run.
+struct Job {
+  const std::function<void(Interval, unsigned)>* task = nullptr;
+  std::vector<Interval> intervals;
+  std::size_t next = 0;        ///< first interval no thread has claimed
+  std::size_t unfinished = 0;  ///< intervals claimed or not that have not finished
+  std::exception_ptr error;    ///< the first exception a task threw
+  std::condition_variable done;
+};
+
+// Threads that wait for jobs. It grows to the largest number of workers asked for and lives
+// until the process ends (it is never destroyed, so a process that exits from anywhere does
+// not wait for it).
+class Pool {
+ public:
+  void run(Job& job) {
+    std::unique_lock lock(mutex_);
+    grow(job.intervals.size() - 1);
+    queue_.push_back(&job);
+    work_.notify_all();
+    // The caller works on its own job too, so a job always finishes even when every pool
+    // thread is busy (also when a task itself calls run_workers).
+    while (job.next < job.intervals.size()) run_one(job, lock);
+    job.done.wait(lock, [&] { return job.unfinished == 0; });
+  }
+
+ private:
+  void grow(std::size_t wanted) {
+    while (threads_ < wanted) {
+      std::thread([this] { serve(); }).detach();
+      ++threads_;
+    }
+  }
+
+  void serve() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      work_.wait(lock, [&] { return !queue_.empty(); });
+      run_one(*queue_.front(), lock);
+    }
+  }
+
+  // Claims the job's next interval, runs it without the lock and records that it finished.
+  void run_one(Job& job, std::unique_lock<std::mutex>& lock) {
+    const std::size_t index = job.next++;
+    if (job.next == job.intervals.size()) std::erase(queue_, &job);
+    lock.unlock();
+    std::exception_ptr error;
+    try {
+      (*job.task)(job.intervals[index], static_cast<unsigned>(index));
+    } catch (...) {
+      error = std::current_exception();
+    }
+    lock.lock();
+    if (error && !job.error) job.error = error;
+    if (--job.unfinished == 0) job.done.notify_all();
+  }
+
+  std::mutex mutex_;
+  std::condition_variable work_;
+  std::deque<Job*> queue_;
+  std::size_t threads_ = 0;
+};
+
+Pool& pool() {
+  static Pool* const instance = new Pool;
+  return *instance;
+}
+
+unsigned count_processors() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) {
+    const int available = CPU_COUNT(&set);
+    if (available > 0) return static_cast<unsigned>(available);
+  }
+  const unsigned reported = std::thread::hardware_concurrency();
+  return reported > 0 ? reported : 1;
+}
+
+}  // namespace
+
+unsigned worker_count() {
+  static const unsigned count = count_processors();
+  return count;
+}
+
+void run_workers(std::int64_t count, unsigned workers, const std::function<void(Interval, unsigned worker)>& task) {
+  Job job;
+  job.task = &task;
+  job.intervals = split_load(count, workers > 0 ? workers : 1);
+  job.unfinished = job.intervals.size();
+  if (job.intervals.size() == 1) {
+    task(job.intervals[0], 0);
+    return;
+  }
+  pool().run(job);
+  if (job.error) std::rethrow_exception(job.error);
+}
+
+}  // namespace kavro
