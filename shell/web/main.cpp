@@ -1,0 +1,48 @@
+// kavro-web: the game served to a browser on 127.0.0.1 until SIGINT or SIGTERM.
+#include <pthread.h>
+
+#include <csignal>
+#include <iostream>
+#include <span>
+
+#include "service/app.h"
+#include "service/data_folder.h"
+#include "service/method_table.h"
+#include "service/startup.h"
+#include "shell/application.h"
+#include "shell/web/web_options.h"
+#include "shell/web/web_server.h"
+
+int main(int argc, char** argv) {
+  auto options = kavro::parse_web_options(std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
+  if (!options) {
+    std::cerr << "Error: " << options.error() << "\nusage: kavro-web [--port N] [--token T]\n";
+    return 2;
+  }
+  if (options->token.empty()) options->token = kavro::random_token();
+
+  // The signals are taken by sigwait below, so every thread started from here on must block them.
+  sigset_t stop_signals;
+  sigemptyset(&stop_signals);
+  sigaddset(&stop_signals, SIGINT);
+  sigaddset(&stop_signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+
+  kavro::start_up();
+  kavro::App app(kavro::simulation_folder());
+  const kavro::Method_table methods(app);
+  const kavro::Application application = kavro::kavro_application(app, methods);
+  kavro::Web_server server(application, options->token);
+  app.startup(&server);
+  const auto port = server.start(options->port);
+  if (!port) {
+    std::cerr << "Error: " << port.error() << '\n';
+    return 1;
+  }
+  std::cout << "Kavro is served at http://127.0.0.1:" << *port << "/?token=" << options->token << std::endl;
+
+  int received = 0;
+  sigwait(&stop_signals, &received);
+  server.stop();
+  return 0;
+}
