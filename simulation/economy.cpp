@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "simulation/duration_text.h"
 #include "simulation/population.h"
 #include "simulation/purchase_rules.h"
 #include "simulation/workers.h"
@@ -160,30 +161,6 @@ struct Worker_statistics {
   void add_sold(std::size_t k, std::int64_t n) { companies[k].sold += n; }
 };
 
-// A wall-clock span written with unit suffixes: 850ns, 12.5µs, 350.2ms, 1.5s, 1m2.5s, 1h0m3s.
-std::string duration_text(std::chrono::nanoseconds span) {
-  std::int64_t ns = span.count();
-  std::string sign = ns < 0 ? "-" : "";
-  if (ns < 0) ns = -ns;
-  if (ns == 0) return "0s";
-  // A whole part and up to `digits` decimals, trailing zeros dropped.
-  const auto decimal = [](std::int64_t value, std::int64_t unit, int digits) {
-    std::string text = std::to_string(value / unit);
-    std::string fraction = std::to_string(value % unit);
-    fraction.insert(0, static_cast<std::size_t>(digits) - fraction.size(), '0');
-    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
-    return fraction.empty() ? text : text + "." + fraction;
-  };
-  if (ns < 1'000) return sign + std::to_string(ns) + "ns";
-  if (ns < 1'000'000) return sign + decimal(ns, 1'000, 3) + "µs";
-  if (ns < 1'000'000'000) return sign + decimal(ns, 1'000'000, 6) + "ms";
-  constexpr std::int64_t second = 1'000'000'000, minute = 60 * second, hour = 60 * minute;
-  std::string text = sign;
-  if (ns >= hour) text += std::to_string(ns / hour) + "h";
-  if (ns >= minute) text += std::to_string(ns % hour / minute) + "m";
-  return text + decimal(ns % minute, second, 9) + "s";
-}
-
 Economy_result zeroed_result(std::size_t companies) {
   return {List<FinanceReportEntry>(std::vector<FinanceReportEntry>(companies)),
           List<Purchasing_statistics>(std::vector<Purchasing_statistics>(companies + 1)), Status{}};
@@ -223,7 +200,8 @@ void wear_out(Customer& customer) {
   units.resize(market::wear_out(std::span<Owned_product>(units)));
 }
 
-Economy_result Population::simulate_economy(const List<Company>& companies, External_factors factors) {
+Economy_result Population::simulate_economy(const List<Company>& companies, External_factors factors,
+                                            unsigned workers) {
   const std::size_t company_count = companies.size();
   std::vector<Offer> offers;
   offers.reserve(company_count);
@@ -241,7 +219,7 @@ Economy_result Population::simulate_economy(const List<Company>& companies, Exte
       market::make_market(offers, market::average_price(offers), factors.Economic_situation_index);
   const auto started = std::chrono::steady_clock::now();
 
-  const unsigned workers = worker_count();
+  if (workers == 0) workers = worker_count();
   std::vector<Worker_statistics> worker_statistics(workers);
   const std::span<std::atomic<std::int64_t>> stock(shared_stock.get(), company_count);
   const float* loyalties = profiles_ && profiles_->loyalties.size() != 0 ? profiles_->loyalties.data() : nullptr;

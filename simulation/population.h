@@ -92,8 +92,8 @@ class Population {
 
   // One month of the consumer market: every customer wears out its units, rates every offer
   // and buys from at most one company. Changes only the owned units; never sells more than a
-  // company's Items_in_storage.
-  Economy_result simulate_economy(const List<Company>& companies, External_factors factors);
+  // company's Items_in_storage. `workers` run at once (0: one per logical processor).
+  Economy_result simulate_economy(const List<Company>& companies, External_factors factors, unsigned workers = 0);
 
   friend bool operator==(const Population& a, const Population& b);
 
