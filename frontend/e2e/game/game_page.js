@@ -97,3 +97,17 @@ export function texts_and_colours(locator) {
 export async function screenshot(page, name) {
   await page.screenshot({ path: path.join(screenshot_folder, name + '.png') });
 }
+
+/** Presses the left button at (x, y), moves the pointer by (dx, dy) in a few steps and releases it. */
+export async function drag_by(page, { x, y }, dx, dy) {
+  await page.mouse.move(x, y);
+  await page.mouse.down();
+  await page.mouse.move(x + dx, y + dy, { steps: 5 });
+  await page.mouse.up();
+}
+
+/** A point on the title bar of a window, left of its title and buttons (in page coordinates). */
+export async function title_bar_point(page, title) {
+  const frame = await window_frame(page, title).boundingBox();
+  return { x: frame.x + 60, y: frame.y + 12 };
+}
