@@ -1,6 +1,9 @@
 // Build of the page into dist/ and the unit test run.
 import { defineConfig } from 'vite';
 import { svelte } from '@sveltejs/vite-plugin-svelte';
+import { fileURLToPath } from 'node:url';
+
+const from_here = (relative) => fileURLToPath(new URL(relative, import.meta.url));
 
 export default defineConfig({
   plugins: [svelte()],
@@ -13,7 +16,7 @@ export default defineConfig({
       // The formatters are a second entry with a fixed address (assets/format.js) and their own export
       // names, so that a desktop smoke test can import them inside the web view and compare its number
       // formatting with Chromium's.
-      input: { index: 'index.html', format: 'src/lib/format.js' },
+      input: { index: from_here('index.html'), format: from_here('src/lib/format.js') },
       preserveEntrySignatures: 'exports-only',
       output: {
         entryFileNames: (chunk) => (chunk.name === 'format' ? 'assets/format.js' : 'assets/[name]-[hash].js'),
