@@ -12,7 +12,7 @@ cmake --build --preset release -j "$(nproc)"
 ctest --preset release
 
 (cd frontend && npm run test:unit)
-(cd frontend && KAVRO_WEB="$PWD/../build/release/shell/web/kavro-web" npm run test:e2e)
+(cd frontend && KAVRO_WEB="$PWD/../build/release/bin/kavro-web" npm run test:e2e)
 
 for preset in asan tsan; do
   cmake --preset "$preset"
