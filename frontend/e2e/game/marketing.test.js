@@ -1,0 +1,149 @@
+// The Marketing window in Chromium against kavro-web: edits on copies, Cancel and Apply, the working decisions.
+import { afterAll, afterEach, beforeAll, describe, expect, test } from 'vitest';
+import { choose_tab, open_window, screenshot, start_session, window_frame } from './game_page.js';
+
+let session;
+beforeAll(async () => (session = await start_session()));
+afterEach(async () => session.close_pages());
+afterAll(async () => session?.close());
+
+async function open_marketing() {
+  const game = await session.new_game();
+  await open_window(game.page, 'Marketing');
+  return { ...game, marketing: window_frame(game.page, 'Marketing') };
+}
+
+/** The decisions the page logged last ("decisions have been updated" is followed by their snapshot). */
+async function last_logged_decisions({ console_lines, settle_console }) {
+  await settle_console();
+  const index = console_lines.findLastIndex((line) => line.text === 'decisions have been updated');
+  return console_lines[index + 1].values[0];
+}
+
+function buttons_greyed(view) {
+  return view
+    .locator('.cancel_apply button')
+    .evaluateAll((buttons) => buttons.map((button) => [button.textContent, button.classList.contains('greyed_out')]));
+}
+
+const SEVEN_ZEROS = ['0', '0', '0', '0', '0', '0', '0'];
+
+describe('Product', () => {
+  test('the sliders start at 0 with both buttons greyed out; a move enables them and Cancel restores', async () => {
+    const { page, marketing } = await open_marketing();
+    const view = marketing.locator('.product_view');
+    const sliders = view.locator('input[type="range"]');
+    const values = () => sliders.evaluateAll((inputs) => inputs.map((input) => input.value));
+
+    expect(await values()).toEqual(SEVEN_ZEROS);
+    expect(await buttons_greyed(view)).toEqual([
+      ['Cancel', true],
+      ['Apply', true],
+    ]);
+    expect(await view.locator('.value').allTextContents()).toEqual(['0.5', '0.5', '0.5', '0.5', '0.5x', '0.5', '0.5']);
+    await page.mouse.move(1400, 800);
+    await screenshot(page, 'marketing_product');
+
+    await sliders.nth(4).fill('2.5');
+    expect(await buttons_greyed(view)).toEqual([
+      ['Cancel', false],
+      ['Apply', false],
+    ]);
+    await view.getByRole('button', { name: 'Cancel' }).click();
+    expect(await values()).toEqual(SEVEN_ZEROS);
+    expect(await buttons_greyed(view)).toEqual([
+      ['Cancel', true],
+      ['Apply', true],
+    ]);
+  });
+
+  test('unapplied moves are lost when switching tabs; applied ones reach the decisions and stay', async () => {
+    const game = await open_marketing();
+    const { page, marketing } = game;
+    const sliders = marketing.locator('.product_view input[type="range"]');
+
+    await sliders.nth(0).fill('1.5');
+    await choose_tab(page, 'Marketing', 'Price');
+    await choose_tab(page, 'Marketing', 'Product');
+    expect(await sliders.nth(0).inputValue()).toBe('0');
+
+    await sliders.nth(0).fill('2.5');
+    await sliders.nth(6).fill('4');
+    await marketing.getByRole('button', { name: 'Apply' }).click();
+    expect(await buttons_greyed(marketing.locator('.product_view'))).toEqual([
+      ['Cancel', true],
+      ['Apply', true],
+    ]);
+    const decisions = await last_logged_decisions(game);
+    expect(decisions.Marketing.Product).toEqual({
+      Materials: { Quality: 2.5, Ecology: 0, Ethical_sourcing: 0 },
+      Manufacturing: { Quality: 0, Durability: 0, Ecological_energy: 0, Material_efficiency: 4 },
+    });
+
+    await choose_tab(page, 'Marketing', 'Promotion');
+    await choose_tab(page, 'Marketing', 'Product');
+    expect(await sliders.evaluateAll((inputs) => inputs.map((input) => input.value))).toEqual(['2.5', '0', '0', '0', '0', '0', '4']);
+  });
+});
+
+describe('Price and Promotion', () => {
+  test('a price of 12.5 shows 12.50 CHF and Apply sets the decisions; text that is no number changes nothing', async () => {
+    const game = await open_marketing();
+    const { page, marketing } = game;
+    await choose_tab(page, 'Marketing', 'Price');
+    const view = marketing.locator('.price_view');
+    const field = view.locator('input');
+    expect(await field.inputValue()).toBe('0.00 CHF');
+
+    await field.fill('12.5');
+    await field.blur();
+    expect(await field.inputValue()).toBe('12.50 CHF');
+    expect(await buttons_greyed(view)).toEqual([
+      ['Cancel', false],
+      ['Apply', false],
+    ]);
+    await view.getByRole('button', { name: 'Apply' }).click();
+    expect(await buttons_greyed(view)).toEqual([
+      ['Cancel', true],
+      ['Apply', true],
+    ]);
+    expect(await field.inputValue()).toBe('12.50 CHF');
+    expect((await last_logged_decisions(game)).Marketing.Price).toBe(12.5);
+
+    await field.fill('abc');
+    await field.blur();
+    expect(await field.inputValue()).toBe('12.50 CHF');
+    await page.mouse.move(1400, 800);
+    await screenshot(page, 'marketing_price');
+  });
+
+  test('250000 typed as promotion quantity shows 250’000 CHF; the customer chart has its four fixed items', async () => {
+    const { page, marketing } = await open_marketing();
+    await choose_tab(page, 'Marketing', 'Promotion');
+    const view = marketing.locator('.promotion_view');
+    const field = view.locator('input:not([type])');
+    await field.fill('250000');
+    await field.blur();
+    expect(await field.inputValue()).toBe('250’000 CHF');
+    expect(await view.locator('input[type="range"]').count()).toBe(4);
+    expect(await view.locator('.donut_legend tr').allInnerTexts()).toEqual([
+      'Avg. Quality Preference\t1.34',
+      'Avg. Durability Preference\t0.34',
+      'Avg. Ecology Preference\t4.62',
+      'Avg. Ethical Preference\t2.34',
+    ]);
+    await page.mouse.move(1400, 800);
+    await screenshot(page, 'marketing_promotion');
+
+    await view.getByRole('button', { name: 'Cancel' }).click();
+    expect(await field.inputValue()).toBe('0 CHF');
+  });
+
+  test('"Place" is drawn at 60% opacity and shows "Coming Soon"', async () => {
+    const { page, marketing } = await open_marketing();
+    const tab = marketing.locator('.sidebar_button', { hasText: 'Place' });
+    expect(await tab.evaluate((button) => getComputedStyle(button).opacity)).toBe('0.6');
+    await choose_tab(page, 'Marketing', 'Place');
+    expect(await marketing.locator('h1').textContent()).toBe('Coming Soon');
+  });
+});
