@@ -12,7 +12,7 @@ namespace kavro {
 // folders first (all permission bits, before the process's mask), then the file, created new with
 // read and write permission for everybody. An existing file is never overwritten. The first
 // failure stops the copy silently; a file whose bytes could not all be written is removed again,
-// so a later start copies it whole instead of keeping half of it.
+// so nobody ever reads half a settings file (a missing one gets a clear error when it is loaded).
 void copy_settings_tree(std::string_view data_folder, std::span<const Embedded_file> files);
 
 // Makes sure `data_folder` holds the settings: copies the embedded tree when "simulation/config"
