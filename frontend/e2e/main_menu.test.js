@@ -98,3 +98,28 @@ test('without sim_config.json the error popup names the file and the menu never 
   expect(await page.locator('.title_menu').count()).toBe(0);
   expect(await popup.count()).toBe(1);
 });
+
+/** Makes the page's calls of method fail with text, as the service would report an error. */
+const fail_calls = (method, text) => (page) =>
+  page.route(`**/call/${method}`, (route) => route.fulfill({ contentType: 'application/json', body: JSON.stringify({ error: text }) }));
+
+test('a failed fetch of the working copies shows its text instead of loading the configuration', async () => {
+  game = await start_game_page({ before_goto: fail_calls('Get_External_Factors', 'factors unavailable') });
+  const popup = game.page.locator('.popup_layer');
+  await popup.getByRole('button', { name: 'OK' }).waitFor();
+  expect(await popup.locator('.error_text').textContent()).toBe('factors unavailable');
+  expect(game.calls).not.toContain('Initial_app_load');
+  expect(await game.page.locator('.title_menu').count()).toBe(0);
+});
+
+test('a failed New_simulation shows its text; OK returns to the menu without starting a game', async () => {
+  game = await start_game_page({ before_goto: fail_calls('New_simulation', 'no game today') });
+  const { page } = game;
+  await page.locator('.title_menu').waitFor();
+  await page.getByRole('button', { name: 'Singleplayer' }).click();
+  const popup = page.locator('.popup_layer', { hasText: 'no game today' });
+  await popup.getByRole('button', { name: 'OK' }).click();
+  await expect.poll(() => page.locator('.popup_layer').count()).toBe(0);
+  expect(await page.locator('.title_menu').count()).toBe(1);
+  expect(await page.locator('.game_interface').count()).toBe(0);
+});
