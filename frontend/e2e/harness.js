@@ -61,7 +61,9 @@ export async function start_kavro_web({ timeout_ms = 15000 } = {}) {
 
   async function stop() {
     if (server.exitCode === null && server.signalCode === null) server.kill('SIGTERM');
+    const stuck = setTimeout(() => server.kill('SIGKILL'), 5000);
     const result = await exited;
+    clearTimeout(stuck);
     await rm(folder, { recursive: true, force: true });
     return result;
   }
