@@ -121,12 +121,13 @@ describe('Price and Promotion', () => {
     const { page, marketing } = await open_marketing();
     await choose_tab(page, 'Marketing', 'Promotion');
     const view = marketing.locator('.promotion_view');
-    const field = view.locator('input:not([type])');
+    const field = view.locator('h2 input');
     await field.fill('250000');
     await field.blur();
     expect(await field.inputValue()).toBe('250’000 CHF');
     expect(await view.locator('input[type="range"]').count()).toBe(4);
-    expect(await view.locator('.donut_legend tr').allInnerTexts()).toEqual([
+    const legend = await view.locator('.donut_legend tr').allInnerTexts();
+    expect(legend.map((row) => row.trim())).toEqual([
       'Avg. Quality Preference\t1.34',
       'Avg. Durability Preference\t0.34',
       'Avg. Ecology Preference\t4.62',
