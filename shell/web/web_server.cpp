@@ -46,6 +46,8 @@ int http_status(Call_error_kind kind) {
 Web_server::Web_server(const Application& application, std::string token)
     : application_(application), token_(std::move(token)) {
   server_.set_payload_max_length(max_body_bytes);
+  // Answers are small and go out in pieces; waiting to merge them costs a browser tens of milliseconds.
+  server_.set_tcp_nodelay(true);
   // Every request, the page's files included: a page on another site must not reach the game
   // through the player's browser, not even by rebinding a name to 127.0.0.1.
   server_.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
