@@ -2,13 +2,18 @@
 #pragma once
 
 #include <cstdint>
+#include <expected>
 #include <mutex>
 #include <string>
+
+#include "simulation/records.h"
+#include "simulation/status.h"
 
 namespace kavro {
 
 // The game service. It owns the process-wide game state; every published method holds the
 // service-wide lock for its whole duration, because the shells serve each call on its own thread.
+// The published methods are listed in the order of the method table.
 class App {
  public:
   // `simulation_folder` is the data folder followed by "simulation/".
@@ -21,11 +26,55 @@ class App {
   std::string Greet(std::string name);
   // The game's Step; -1 before the first game.
   std::int64_t Get_simulation_step();
+  // An all-zero Decisions record, whatever the arguments: the page's first working copy.
+  Decisions Get_Decisions(std::int64_t company, std::int64_t step);
+  // The game's current factors, whatever the arguments; all zero before the first game.
+  External_factors Get_External_Factors(std::int64_t company, std::int64_t step);
+  // The company's cash.
+  std::expected<double, std::string> Get_bank_balance(std::int64_t company);
+  // The company's finished units in stock.
+  std::expected<std::int64_t, std::string> Get_current_stock(std::int64_t company);
+  // One ledger list of the month: "Assets", "Liabilities" or "Income_statement" (the invoice log).
+  std::expected<List<FinanceReportEntry>, std::string> Get_accounting_data(std::int64_t company, std::int64_t step,
+                                                                          std::string category);
+  // The month's income and expense summary.
+  std::expected<Financial_Report, std::string> Get_financial_report(std::int64_t company, std::int64_t step);
+  // The company's sales figures of the month; company -1 gives the whole market's.
+  std::expected<Sales_statistics, std::string> Get_sales_statistics(std::int64_t company, std::int64_t step);
+  // The month's marketing figures.
+  std::expected<Marketing_statistics, std::string> Get_marketing_statistics(std::int64_t company, std::int64_t step);
+  // The product as sold in the month.
+  std::expected<Product_statistics, std::string> Get_product_statistics(std::int64_t company, std::int64_t step);
+  // One employee group's statistics of the month: "General", "Marketing" or "Production".
+  std::expected<Personelle_sub_report, std::string> Get_personelle_report(std::int64_t company, std::int64_t step,
+                                                                          std::string employee_type);
+  // The month's production figures.
+  std::expected<Production_report, std::string> Get_production_report(std::int64_t company, std::int64_t step);
+  // The decisions the company's month ran with.
+  std::expected<Decisionsold, std::string> Get_past_decisions(std::int64_t company, std::int64_t step);
+  // Stores the company's decisions for the next month; the last submission counts.
+  Status Submit_decisions(std::int64_t company, Decisionsold decisions);
+  // Runs one month once every company has submitted; returns the new Step. A month that fails
+  // leaves the game exactly as it was. The flag is not used.
+  std::expected<std::int64_t, std::string> Trigger_simulation(bool flag);
+  // Undoes the last month, once; returns the Step after going back.
+  std::expected<std::int64_t, std::string> Revert_simulation();
+  // Replaces the game with a new one from the loaded configuration; returns its Step, -1.
+  std::int64_t New_simulation();
+  // Reads "config/sim_config.json" of the simulation folder into the configuration.
+  Status Initial_app_load();
 
  private:
-  std::mutex mutex_;  // guards everything below
+  std::mutex mutex_;    // guards everything below
   void* ctx = nullptr;  ///< the shell's context from the start-up hook; unused by the game
-  std::string simulation_folder_;
+  std::string simulation_folder_;      ///< where "config/sim_config.json" is read
+  Game_state game;                     ///< the running game; all zero until the first new game
+  bool game_loaded = false;            ///< true once a game has been made
+  Sim_config config;                   ///< the configuration read from sim_config.json
+  // The game as it was just before the last month. Restoring swaps it back into `game`, so after
+  // a restore (a failed month or a revert) it holds nothing to go back to.
+  Game_state step_snapshot;
+  bool step_snapshot_taken = false;  ///< true while step_snapshot holds the state before the last month
 };
 
 }  // namespace kavro

@@ -7,6 +7,23 @@ namespace kavro {
 Method_table::Method_table(App& app) : app_(app) {
   add("Greet", &App::Greet);
   add("Get_simulation_step", &App::Get_simulation_step);
+  add("Get_Decisions", &App::Get_Decisions);
+  add("Get_External_Factors", &App::Get_External_Factors);
+  add("Get_bank_balance", &App::Get_bank_balance);
+  add("Get_current_stock", &App::Get_current_stock);
+  add("Get_accounting_data", &App::Get_accounting_data);
+  add("Get_financial_report", &App::Get_financial_report);
+  add("Get_sales_statistics", &App::Get_sales_statistics);
+  add("Get_marketing_statistics", &App::Get_marketing_statistics);
+  add("Get_product_statistics", &App::Get_product_statistics);
+  add("Get_personelle_report", &App::Get_personelle_report);
+  add("Get_production_report", &App::Get_production_report);
+  add("Get_past_decisions", &App::Get_past_decisions);
+  add("Submit_decisions", &App::Submit_decisions);
+  add("Trigger_simulation", &App::Trigger_simulation);
+  add("Revert_simulation", &App::Revert_simulation);
+  add("New_simulation", &App::New_simulation);
+  add("Initial_app_load", &App::Initial_app_load);
 }
 
 }  // namespace kavro

@@ -1,0 +1,38 @@
+// Running and undoing a month of the game with the snapshot that makes the month all or nothing.
+#include "service/monthly_step.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace kavro {
+
+std::expected<std::int64_t, std::string> trigger_month(Game_with_undo state) {
+  for (const bool submitted : state.game.Decisions_submitted) {
+    if (!submitted) return std::unexpected("not all companies' decisions have been submitted");
+    std::fputs("decisions_loaded: true", stdout);
+  }
+
+  // Copy-assigning reuses the snapshot's storage: the customers' units are copied in place and the
+  // profiles that never change are shared, not copied.
+  state.step_snapshot = state.game;
+  state.step_snapshot_taken = true;
+  if (Status stepped = state.game.Simulate_step(); !stepped) {
+    // The failed month is never gone back to, so the snapshot can hand its state over.
+    std::swap(state.game, state.step_snapshot);
+    state.step_snapshot_taken = false;
+    return std::unexpected(stepped.error());
+  }
+  return state.game.Step;
+}
+
+std::expected<std::int64_t, std::string> revert_month(Game_with_undo state) {
+  if (!state.step_snapshot_taken || state.game.Step == state.step_snapshot.Step) {
+    return std::unexpected("cannot go back to previous step");
+  }
+  // Only one month can be undone: what the swap leaves in the snapshot is never restored.
+  std::swap(state.game, state.step_snapshot);
+  state.step_snapshot_taken = false;
+  return state.game.Step;
+}
+
+}  // namespace kavro

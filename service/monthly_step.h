@@ -1,0 +1,27 @@
+// Running and undoing a month of the game with the snapshot that makes the month all or nothing.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <string>
+
+#include "simulation/records/game_state.h"
+
+namespace kavro {
+
+// The running game and the copy of it taken just before its last month.
+struct Game_with_undo {
+  Game_state& game;            ///< the running game
+  Game_state& step_snapshot;   ///< the game just before the last month
+  bool& step_snapshot_taken;   ///< true while step_snapshot holds a month that can be undone
+};
+
+// Runs one month once every company has submitted its decisions, writing "decisions_loaded: true"
+// for each submitted company up to the first one missing. A month that fails leaves the game
+// exactly as it was before. Returns the new Step.
+std::expected<std::int64_t, std::string> trigger_month(Game_with_undo state);
+
+// Puts the game back as it was before its last month, once. Returns the Step after going back.
+std::expected<std::int64_t, std::string> revert_month(Game_with_undo state);
+
+}  // namespace kavro
