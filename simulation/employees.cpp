@@ -72,11 +72,13 @@ List<Employee> delete_by_index(List<Employee> employees, const std::vector<std::
 Turnover_result turnover(List<Employee> employees, float share) {
   const auto size = static_cast<std::int64_t>(employees.size());
   const double wanted = round(static_cast<double>(size) * static_cast<double>(share), 0);
-  // Draws come from positions below size − 1, so at most size − 1 of them can count; a group of
-  // one has no position to draw and keeps its member. A negative or undefined share draws nothing.
+  // Draws come from positions below size − 1: more draws than employees are cut to size − 1, and
+  // a group of one has no position to draw, so it keeps its member. A negative or undefined share
+  // draws nothing.
   std::int64_t draws = 0;
-  if (wanted > 0) draws = wanted >= static_cast<double>(size - 1) ? std::max<std::int64_t>(size - 1, 0)
-                                                                  : static_cast<std::int64_t>(wanted);
+  if (size >= 2 && wanted > 0) {
+    draws = wanted > static_cast<double>(size) ? size - 1 : static_cast<std::int64_t>(wanted);
+  }
   std::vector<std::int64_t> positions;
   positions.reserve(static_cast<std::size_t>(draws));
   for (std::int64_t i = 0; i < draws; ++i) {

@@ -15,7 +15,7 @@ namespace kavro {
 // A group after turnover, with the number of random draws that counted.
 struct Turnover_result {
   List<Employee> employees;  ///< the group without those who left
-  std::int64_t draws = 0;    ///< draws that counted (at most one fewer than the group's size)
+  std::int64_t draws = 0;    ///< draws that counted
 };
 
 // A group after layoffs, with the number actually laid off.
@@ -34,8 +34,9 @@ struct Payroll_result {
 // the list are ignored; a position given twice removes one employee.
 List<Employee> delete_by_index(List<Employee> employees, const std::vector<std::int64_t>& positions);
 
-// Random departures: round(size × share) draws of positions below size − 1, at most size − 1 of
-// them counting. The last employee of the list never leaves, so a group of one keeps its member.
+// Random departures: round(size × share) draws of positions below size − 1 (only size − 1 of them
+// when there are more draws than employees). The last employee of the list never leaves, so a
+// group of one keeps its member.
 Turnover_result turnover(List<Employee> employees, float share);
 
 // A negative count lays off −count employees with the lowest scores (Working_hours × Motivation) ×

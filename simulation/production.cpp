@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -42,6 +43,41 @@ std::expected<std::int64_t, std::string> whole_units(float units) {
 std::expected<void, std::string> add_units(std::int64_t& sum, std::int64_t units) {
   if (__builtin_add_overflow(sum, units, &sum)) return std::unexpected(output_out_of_range);
   return {};
+}
+
+// One machine's output; `find` looks an assigned Id up among the production employees.
+template <class Find>
+std::expected<Machine_output, std::string> machine_output(const Machine& machine, Find&& find) {
+  if (machine.Minimum_workers <= 0) return std::unexpected("machine.Minimum_workers <= 0");
+  const auto assigned = static_cast<std::int64_t>(machine.Assigned_workers_ids.size());
+  if (assigned < machine.Minimum_workers) return Machine_output{};
+
+  float skill = 0.0f;
+  float motivation = 0.0f;
+  float hours = 0.0f;
+  for (const std::int64_t id : machine.Assigned_workers_ids) {
+    const std::expected<const Employee*, std::string> worker = find(id);
+    if (!worker) return std::unexpected(worker.error());
+    skill += (*worker)->Skill;
+    motivation += (*worker)->Motivation;
+    hours += (*worker)->Working_hours;
+  }
+  const auto workers = static_cast<float>(assigned);
+  skill /= workers;
+  motivation /= workers;
+  hours /= workers;
+
+  const auto base = whole_units((0.125f * hours) * static_cast<float>(machine.Production_capacity));
+  if (!base) return std::unexpected(base.error());
+  const auto with_bonus = whole_units((static_cast<float>(*base) * skill) * motivation);
+  if (!with_bonus) return std::unexpected(with_bonus.error());
+
+  std::printf("machine base_production: %" PRId64 "\n", *base);
+  std::printf("machine skill: %f\n", static_cast<double>(skill));
+  std::printf("machine motivation: %f\n", static_cast<double>(motivation));
+  std::printf("machine working_hours: %f\n", static_cast<double>(hours));
+  std::printf("Workers assigned: %" PRId64 "\n", assigned);
+  return Machine_output{*base, *with_bonus - *base};
 }
 
 }  // namespace
@@ -129,46 +165,29 @@ Assignment assign_workers(List<Machine> machines, const List<Employee>& producti
 
 std::expected<Machine_output, std::string> calculate_machine_production(const Machine& machine,
                                                                         List<Employee>& production_personelle) {
-  if (machine.Minimum_workers <= 0) return std::unexpected("machine.Minimum_workers <= 0");
-  const auto assigned = static_cast<std::int64_t>(machine.Assigned_workers_ids.size());
-  if (assigned < machine.Minimum_workers) return Machine_output{};
-
-  float skill = 0.0f;
-  float motivation = 0.0f;
-  float hours = 0.0f;
-  for (const std::int64_t id : machine.Assigned_workers_ids) {
-    auto worker = find_employee_by_id(id, production_personelle);
-    if (!worker) return std::unexpected(worker.error());
-    skill += (*worker)->Skill;
-    motivation += (*worker)->Motivation;
-    hours += (*worker)->Working_hours;
-  }
-  const auto workers = static_cast<float>(assigned);
-  skill /= workers;
-  motivation /= workers;
-  hours /= workers;
-
-  const auto base = whole_units((0.125f * hours) * static_cast<float>(machine.Production_capacity));
-  if (!base) return std::unexpected(base.error());
-  const auto with_bonus = whole_units((static_cast<float>(*base) * skill) * motivation);
-  if (!with_bonus) return std::unexpected(with_bonus.error());
-
-  std::printf("machine base_production: %" PRId64 "\n", *base);
-  std::printf("machine skill: %f\n", static_cast<double>(skill));
-  std::printf("machine motivation: %f\n", static_cast<double>(motivation));
-  std::printf("machine working_hours: %f\n", static_cast<double>(hours));
-  std::printf("Workers assigned: %" PRId64 "\n", assigned);
-  return Machine_output{*base, *with_bonus - *base};
+  return machine_output(machine, [&](std::int64_t id) { return find_employee_by_id(id, production_personelle); });
 }
 
 std::expected<Production_output, std::string> produce(const List<Machine>& machines, const Product& product,
                                                       Production_report report, const External_factors& factors,
                                                       List<Employee>& production_personelle) {
+  // One index of the staff for all machines instead of a search through the list per worker;
+  // emplace keeps the first employee of an Id, as find_employee_by_id finds it, and an unknown
+  // Id is left to find_employee_by_id for its error.
+  std::unordered_map<std::int64_t, const Employee*> by_id;
+  by_id.reserve(production_personelle.size());
+  for (const Employee& e : production_personelle) by_id.emplace(e.Id, &e);
+  const auto find = [&](std::int64_t id) -> std::expected<const Employee*, std::string> {
+    const auto found = by_id.find(id);
+    if (found == by_id.end()) return find_employee_by_id(id, production_personelle);
+    return found->second;
+  };
+
   std::int64_t base = 0;
   std::int64_t bonus = 0;
   double energy = 0.0;
   for (const Machine& machine : machines) {
-    auto output = calculate_machine_production(machine, production_personelle);
+    auto output = machine_output(machine, find);
     if (!output) return std::unexpected(output.error());
     if (auto added = add_units(base, output->base); !added) return std::unexpected(added.error());
     if (auto added = add_units(bonus, output->bonus); !added) return std::unexpected(added.error());

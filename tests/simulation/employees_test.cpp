@@ -30,9 +30,10 @@ TEST(Turnover, DrawsRoundedShareOfTheGroupAndNeverTheLastEmployee) {
     float share;
     std::int64_t draws;
   };
-  // 6 × 0.08 = 0.48 rounds to no draw; 7 × 0.08 = 0.56 to one; a share above 1 is capped at
-  // size − 1 draws; a group of one has no position to draw from, so nobody leaves.
-  const Case cases[] = {{6, 0.08f, 0}, {7, 0.08f, 1}, {4, 5.0f, 3}, {1, 1.0f, 0}, {0, 1.0f, 0}, {5, -1.0f, 0}};
+  // 6 × 0.08 = 0.48 rounds to no draw; 7 × 0.08 = 0.56 to one; more draws than employees are cut
+  // to size − 1; a group of one has no position to draw from, so nobody leaves.
+  const Case cases[] = {{6, 0.08f, 0}, {7, 0.08f, 1}, {4, 1.0f, 4}, {4, 5.0f, 3},
+                        {1, 1.0f, 0},  {0, 1.0f, 0},  {5, -1.0f, 0}};
   random::set_seed(5);
   for (const Case& c : cases) {
     for (int run = 0; run < 200; ++run) {
