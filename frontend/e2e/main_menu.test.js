@@ -24,6 +24,18 @@ test('the loader shows while the configuration loads, then the menu; the start w
   await expect.poll(() => loader.count()).toBe(1);
   expect(await loader.evaluate((element) => getComputedStyle(element, '::before').content)).toBe('"Loading..."');
   expect(await page.locator('.title_menu').count()).toBe(0);
+  // Characters of "Loading..." uncovered in each quarter of the animation's second.
+  const shown = await loader.evaluate((element) => {
+    const [dots] = element.getAnimations();
+    dots.pause();
+    const widths = [0, 250, 500, 750, 999].map((time) => {
+      dots.currentTime = time;
+      return element.getBoundingClientRect().width;
+    });
+    dots.play();
+    return widths.map((width) => Math.round((width / widths[0]) * 7));
+  });
+  expect(shown).toEqual([7, 8, 9, 10, 10]);
   await page.screenshot({ path: path.join(screenshot_folder, 'loader.png') });
 
   release_load();
@@ -54,7 +66,8 @@ test('Host game, Join game and Settings change nothing; Singleplayer starts a ga
   const { page } = game;
   const menu = page.locator('.title_menu');
   await menu.waitFor();
-  await page.waitForTimeout(700);
+  await expect.poll(() => page.locator('.popup_layer').count()).toBe(0);
+  await page.waitForTimeout(700); // the menu's fade-in
 
   const app_html = () => page.locator('#app').innerHTML();
   const before = await app_html();
