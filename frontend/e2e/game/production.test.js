@@ -1,5 +1,6 @@
 // The Production window in Chromium against kavro-web: stock from the game service, warehouses, machines, goal.
 import { afterAll, afterEach, beforeAll, describe, expect, test } from 'vitest';
+import { format_money } from '../../src/lib/format.js';
 import { COLOURS, choose_tab, open_window, screenshot, start_session, window_frame } from './game_page.js';
 
 let session;
@@ -100,25 +101,36 @@ describe('Machines', () => {
   test('the offer card reads the factors received at start; a bought machine gets a card with its worker', async () => {
     const game = await open_production();
     const { page, production } = game;
+    // The page logs the factors it received at start first. Before the server's first game they are all
+    // zero; this server may have made games for earlier tests, whose factors the page then received.
+    await game.settle_console();
+    const offered = game.console_lines.find((line) => line.type === 'log').values[0].Machine_on_offer;
+    const price = format_money(offered.Value, 0);
+
     const cards = production.locator('.machine_card');
     const offer = cards.first();
+    // Figures on the card are written plainly, without grouping.
     expect(await offer.locator('.machine_info').innerText()).toBe(
-      'Machine\nBase Production Capacity\n0 items/month\nMin / Max Required Employees\n0 / 0\nEnergy Use\n0 kWh/month\nBuy: 0 CHF',
+      `Machine\nBase Production Capacity\n${offered.Production_capacity} items/month\n` +
+        `Min / Max Required Employees\n${offered.Minimum_workers} / ${offered.Required_workers}\n` +
+        `Energy Use\n${offered.Energy_use} kWh/month\nBuy: ${price}`,
     );
 
-    await offer.getByRole('button', { name: 'Buy: 0 CHF' }).click();
-    await confirm(page, 'buy_machine', 'Are you sure you want to buy a new machine for 0 CHF', 'Yes');
+    await offer.getByRole('button', { name: `Buy: ${price}` }).click();
+    await confirm(page, 'buy_machine', `Are you sure you want to buy a new machine for ${format_money(offered.Value)}`, 'Yes');
     expect(await cards.count()).toBe(2);
     const bought = cards.nth(1);
-    expect(await bought.getByRole('button').textContent()).toBe('Sell: 0 CHF');
+    expect(await bought.getByRole('button').textContent()).toBe(`Sell: ${price}`);
     expect(await bought.locator('.employee_card').innerText()).toBe('img\nTim\nSkill\tMotivation\n10\t1.1');
-    expect(await production.locator('.goal').innerText()).toContain('Base Production Capacity: 0');
+    expect(await production.locator('.goal').innerText()).toContain(`Base Production Capacity: ${offered.Production_capacity}`);
     await page.mouse.move(1400, 800);
+    await page.waitForTimeout(500); // the new card's fade-in
     await screenshot(page, 'production_machines');
 
-    await bought.getByRole('button', { name: 'Sell: 0 CHF' }).click();
-    await confirm(page, 'sell_machine_0', 'Are you sure you want to sell this machine for 0 CHF', 'Yes');
+    await bought.getByRole('button', { name: `Sell: ${price}` }).click();
+    await confirm(page, 'sell_machine_0', `Are you sure you want to sell this machine for ${format_money(offered.Value)}`, 'Yes');
     await expect.poll(() => cards.count()).toBe(1);
+    expect(await production.locator('.goal').innerText()).toContain('Base Production Capacity: 0');
     const lines = await logged_lines(game);
     expect(lines.filter((line) => line === 'Machine Bought' || line === 'machine_sold')).toEqual(['Machine Bought', 'machine_sold']);
   });
