@@ -58,6 +58,19 @@ class Simulation_folder {
   std::filesystem::path path_;
 };
 
+// Decisions a player could submit: standard hours, material of quality 1, some promotion.
+inline Decisionsold sensible_decisions() {
+  Decisionsold decisions;
+  decisions.Marketing = 10000;
+  decisions.Material_quality = 1;
+  decisions.Percentage_of_ecological_energy = 50;
+  decisions.Working_hours_for_production = 8;
+  decisions.Working_hours_for_marketing = 8;
+  decisions.Base_pay_for_production = 30000;
+  decisions.Base_pay_for_marketing = 30000;
+  return decisions;
+}
+
 // An App over its own folder, with the method table the shells use. Every helper call takes the
 // arguments as the JSON array text the page sends.
 class Service_test : public ::testing::Test {
@@ -98,18 +111,6 @@ class Service_test : public ::testing::Test {
     ASSERT_EQ(ok("New_simulation"), "-1");
   }
 
-  // Decisions a player could submit: standard hours, material of quality 1, some promotion.
-  static Decisionsold sensible_decisions() {
-    Decisionsold decisions;
-    decisions.Marketing = 10000;
-    decisions.Material_quality = 1;
-    decisions.Percentage_of_ecological_energy = 50;
-    decisions.Working_hours_for_production = 8;
-    decisions.Working_hours_for_marketing = 8;
-    decisions.Base_pay_for_production = 30000;
-    decisions.Base_pay_for_marketing = 30000;
-    return decisions;
-  }
   void submit(const Decisionsold& decisions, std::int64_t company = 0) {
     ASSERT_EQ(ok("Submit_decisions", "[" + std::to_string(company) + "," + json::write(decisions) + "]"), "null");
   }
