@@ -56,6 +56,7 @@ float productivity_rank(float score) {
 }
 
 List<Employee> delete_by_index(List<Employee> employees, const std::vector<std::int64_t>& positions) {
+  if (positions.empty()) return employees;  // also keeps a list that never held anyone as it was
   const auto size = static_cast<std::int64_t>(employees.size());
   std::vector<bool> removed(employees.size(), false);
   for (const std::int64_t position : positions) {

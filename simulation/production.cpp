@@ -113,7 +113,6 @@ std::expected<Machines_result, std::string> calculate_machines(List<Machine> mac
   machines.erase(machines.begin(), machines.begin() + machines_to_sell);
 
   // A machine bought this month is not depreciated until next month.
-  machines.reserve(machines.size() + static_cast<std::size_t>(machines_to_purchase));
   for (std::int64_t i = 0; i < machines_to_purchase; ++i) {
     result.invoice.push_back(
         production_entry("Purchase of machine", "", true, -static_cast<double>(machine_on_offer.Value)));
