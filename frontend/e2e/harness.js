@@ -31,7 +31,15 @@ export async function start_kavro_web({ timeout_ms = 15000 } = {}) {
 
   const server = spawn(executable, [], { cwd: folder, stdio: ['ignore', 'pipe', 'pipe'] });
   const output = [];
-  const exited = new Promise((resolve) => server.once('exit', (code, signal) => resolve({ code, signal })));
+  // A test worker torn down before stop() (a timeout, a crash) must not leave the server running.
+  const kill_on_exit = () => server.kill('SIGKILL');
+  process.once('exit', kill_on_exit);
+  const exited = new Promise((resolve) =>
+    server.once('exit', (code, signal) => {
+      process.removeListener('exit', kill_on_exit);
+      resolve({ code, signal });
+    }),
+  );
 
   const url = await new Promise((resolve, reject) => {
     const timer = setTimeout(() => reject(new Error(`kavro-web printed no address in ${timeout_ms} ms:\n${output.join('')}`)), timeout_ms);
