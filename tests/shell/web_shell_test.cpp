@@ -3,11 +3,10 @@
 #include <httplib.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -105,8 +104,9 @@ TEST_F(Web_shell, serves_every_page_file_with_its_type_and_index_html_at_the_roo
   ASSERT_TRUE(root);
   EXPECT_EQ(root->status, 200);
   EXPECT_EQ(root->get_header_value("Content-Type"), "text/html; charset=utf-8");
-  std::ifstream index(fs::path(KAVRO_FRONTEND_DIST) / "index.html", std::ios::binary);
-  EXPECT_EQ(root->body, std::string(std::istreambuf_iterator<char>(index), {}));
+  const auto index = std::ranges::find(kavro::page_files(), "index.html", &kavro::Embedded_file::path);
+  ASSERT_NE(index, kavro::page_files().end());
+  EXPECT_EQ(root->body, index->bytes);
   EXPECT_NE(root->body.find("id=\"app\""), std::string::npos);
 
   const auto missing = client.Get("/assets/no-such-file.js");
