@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <new>
 #include <utility>
@@ -16,15 +17,16 @@
 namespace kavro {
 namespace {
 
-// A standard normal draw that is 0 or more, from the given stream.
-double positive_normal(random::Stream& stream) {
-  double value = stream.standard_normal();
-  while (value < 0) value = stream.standard_normal();
-  return value;
+// A standard normal draw that is 0 or more, from the given stream. Drawing again until a draw
+// is not negative yields the absolute value of one draw in distribution (the density is
+// symmetric), so the absolute value is taken: half the draws, and no unpredictable loop.
+// Inlined so that the stream's state stays in registers through a customer's draws.
+[[gnu::always_inline]] inline double positive_normal(random::Stream& stream) {
+  return std::fabs(stream.standard_normal());
 }
 
 // Bias plus spread times a half-normal draw narrowed to single precision first.
-float draw_preference(random::Stream& stream, float bias, float spread) {
+[[gnu::always_inline]] inline float draw_preference(random::Stream& stream, float bias, float spread) {
   return static_cast<float>(positive_normal(stream)) * spread + bias;
 }
 
@@ -65,10 +67,12 @@ std::expected<std::shared_ptr<Customer_profiles>, std::string> draw_profiles(con
   // its interval; pass 2 moves every interval's rooms behind those of the intervals before it.
   std::vector<std::int64_t> interval_units(workers, 0);
   run_workers(size, workers, [&](Interval interval, unsigned worker) {
-    random::Stream& stream = streams[worker];
+    random::Stream stream = streams[worker];  // a local copy stays in registers
+    Customer_profile* const drawn = profiles->profiles.data();
+    std::int64_t* const offsets = profiles->unit_offsets.data();
     std::int64_t units = 0;
     for (std::int64_t i = interval.Start; i < interval.Stop_before; ++i) {
-      Customer_profile& p = profiles->profiles[static_cast<std::size_t>(i)];
+      Customer_profile& p = drawn[i];
       p.Base_need = config.Min_base_need +
                     (need_range > 0 ? static_cast<std::int64_t>(stream.uniform_below(static_cast<std::uint64_t>(need_range))) : 0);
       p.Quality_preference = draw_preference(stream, config.Quality_bias, config.Quality_spread);
@@ -80,7 +84,7 @@ std::expected<std::shared_ptr<Customer_profiles>, std::string> draw_profiles(con
       p.Purchashing_threshold =
           draw_preference(stream, config.Purchasing_threshold_bias, config.Purchasing_threshold_spread);
       p.Brand_loyalty_factor = 0;
-      profiles->unit_offsets[static_cast<std::size_t>(i)] = units;
+      offsets[i] = units;
       // A sum past the 64-bit range cannot fit in memory either; it is held at the edge.
       if (__builtin_add_overflow(units, p.Base_need, &units)) units = std::numeric_limits<std::int64_t>::max();
     }

@@ -35,7 +35,8 @@ External_factors new_game_external_factors();
 std::expected<Population, std::string> generate_population(const Sim_config& config, std::int64_t companies,
                                                            unsigned workers = 0);
 
-// A standard normal draw that is 0 or more (negative draws are drawn again).
+// A standard normal draw that is 0 or more: distributed as a draw repeated until it is not
+// negative, which is the absolute value of one draw.
 double PosNormFloat64();
 
 // `count` deep copies of the template, numbered and named, each with freshly drawn production

@@ -1,25 +1,55 @@
-// Packed_array: a fixed-size array of plain values that is allocated without being zeroed.
+// Packed_array: a fixed-size array of plain values, allocated uninitialised and on huge pages.
 #pragma once
 
 #include <cstddef>
 #include <cstring>
-#include <memory>
 #include <span>
 #include <type_traits>
+#include <utility>
 
 namespace kavro {
 
-// A fixed-size array of trivially copyable values. It is allocated without zeroing, so the
+// Uninitialised memory for Packed_array. Large blocks come straight from the kernel, aligned to
+// and advised for 2 MB pages: the population fills tens of megabytes at once, and faulting them
+// in 4 KB at a time costs more than drawing the customers (most of all in a virtual machine).
+class Raw_block {
+ public:
+  Raw_block() = default;
+  explicit Raw_block(std::size_t bytes);
+  Raw_block(const Raw_block&) = delete;
+  Raw_block& operator=(const Raw_block&) = delete;
+  Raw_block(Raw_block&& other) noexcept { swap(other); }
+  Raw_block& operator=(Raw_block&& other) noexcept {
+    Raw_block(std::move(other)).swap(*this);
+    return *this;
+  }
+  ~Raw_block();
+
+  void* data() const { return data_; }
+
+ private:
+  void swap(Raw_block& other) noexcept {
+    std::swap(data_, other.data_);
+    std::swap(mapping_, other.mapping_);
+    std::swap(mapping_length_, other.mapping_length_);
+  }
+
+  void* data_ = nullptr;
+  void* mapping_ = nullptr;  ///< the kernel mapping holding data_, or null for the heap
+  std::size_t mapping_length_ = 0;
+};
+
+// A fixed-size array of trivially copyable values. No constructor runs on allocation, so the
 // workers that fill it touch its pages first (in parallel), and copying it is one memcpy.
 // Assigning between arrays of the same size reuses the storage: restoring a snapshot writes
 // into pages that are already mapped.
 template <class T>
 class Packed_array {
-  static_assert(std::is_trivially_copyable_v<T>);
+  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
 
  public:
   Packed_array() = default;
-  explicit Packed_array(std::size_t size) : data_(size ? std::make_unique_for_overwrite<T[]>(size) : nullptr), size_(size) {}
+  explicit Packed_array(std::size_t size) : block_(size * sizeof(T)), size_(size) {}
 
   Packed_array(const Packed_array& other) : Packed_array(other.size_) { copy_from(other); }
   Packed_array& operator=(const Packed_array& other) {
@@ -28,24 +58,29 @@ class Packed_array {
     copy_from(other);
     return *this;
   }
-  Packed_array(Packed_array&&) noexcept = default;
-  Packed_array& operator=(Packed_array&&) noexcept = default;
+  Packed_array(Packed_array&& other) noexcept : block_(std::move(other.block_)), size_(std::exchange(other.size_, 0)) {}
+  Packed_array& operator=(Packed_array&& other) noexcept {
+    block_ = std::move(other.block_);
+    size_ = std::exchange(other.size_, 0);
+    return *this;
+  }
 
   std::size_t size() const { return size_; }
   std::size_t bytes() const { return size_ * sizeof(T); }
-  T* data() { return data_.get(); }
-  const T* data() const { return data_.get(); }
-  T& operator[](std::size_t i) { return data_[i]; }
-  const T& operator[](std::size_t i) const { return data_[i]; }
-  std::span<T> span() { return {data_.get(), size_}; }
-  std::span<const T> span() const { return {data_.get(), size_}; }
+  // The values are implicit-lifetime types, which the raw memory provides.
+  T* data() { return static_cast<T*>(block_.data()); }
+  const T* data() const { return static_cast<const T*>(block_.data()); }
+  T& operator[](std::size_t i) { return data()[i]; }
+  const T& operator[](std::size_t i) const { return data()[i]; }
+  std::span<T> span() { return {data(), size_}; }
+  std::span<const T> span() const { return {data(), size_}; }
 
  private:
   void copy_from(const Packed_array& other) {
-    if (size_ != 0) std::memcpy(data_.get(), other.data_.get(), bytes());
+    if (size_ != 0) std::memcpy(data(), other.data(), bytes());
   }
 
-  std::unique_ptr<T[]> data_;
+  Raw_block block_;
   std::size_t size_ = 0;
 };
 

@@ -30,35 +30,29 @@ std::atomic<std::uint64_t> process_seed{fresh_process_seed()};
 std::atomic<std::uint64_t> streams_made{0};
 std::atomic<std::uint64_t> seed_epoch{0};
 
-// The ziggurat of the standard normal density in 256 layers of equal area: layer i spans
-// |x| < edge[i]; below edge[i + 1] every point is under the curve.
-constexpr int layers = 256;
-constexpr double tail_start = 3.6541528853610088;  // edge[1]
-constexpr double layer_area = 0.00492867323399;    // area of each layer, the base with its tail
-
-struct Ziggurat {
-  std::array<double, layers + 1> edge{};
-  std::array<double, layers> inner_ratio{};  // edge[i + 1] / edge[i]
-
-  Ziggurat() {
-    double f = std::exp(-0.5 * tail_start * tail_start);
-    edge[0] = layer_area / f;
-    edge[1] = tail_start;
-    for (int i = 2; i < layers; ++i) {
-      edge[i] = std::sqrt(-2.0 * std::log(layer_area / edge[i - 1] + f));
-      f = std::exp(-0.5 * edge[i] * edge[i]);
-    }
-    edge[layers] = 0.0;
-    for (int i = 0; i < layers; ++i) inner_ratio[i] = edge[i + 1] / edge[i];
-  }
-};
-
-const Ziggurat ziggurat;
-
 // The full product of two 64-bit numbers (a compiler extension).
 __extension__ using Wide = unsigned __int128;
 
+constexpr double tail_start = 3.6541528853610088;  // edge[1]
+constexpr double layer_area = 0.00492867323399;    // area of each layer, the base with its tail
+
+detail::Ziggurat make_ziggurat() {
+  detail::Ziggurat z{};
+  double f = std::exp(-0.5 * tail_start * tail_start);
+  z.edge[0] = layer_area / f;
+  z.edge[1] = tail_start;
+  for (std::size_t i = 2; i < 256; ++i) {
+    z.edge[i] = std::sqrt(-2.0 * std::log(layer_area / z.edge[i - 1] + f));
+    f = std::exp(-0.5 * z.edge[i] * z.edge[i]);
+  }
+  z.edge[256] = 0.0;
+  for (std::size_t i = 0; i < 256; ++i) z.inner_ratio[i] = z.edge[i + 1] / z.edge[i];
+  return z;
+}
+
 }  // namespace
+
+const detail::Ziggurat detail::ziggurat = make_ziggurat();
 
 Stream::Stream(std::uint64_t seed) {
   for (auto& word : state_) word = splitmix64(seed);
@@ -79,21 +73,12 @@ std::uint64_t Stream::uniform_below(std::uint64_t bound) {
   return static_cast<std::uint64_t>(product >> 64);
 }
 
-double Stream::standard_normal() {
-  // The low 8 bits pick the layer, the top 53 bits a point across it in [-1, 1).
-  const std::uint64_t bits = next();
-  const auto layer = static_cast<std::size_t>(bits & 0xff);
-  const double u = static_cast<double>(bits >> 11) * 0x1.0p-52 - 1.0;
-  if (std::fabs(u) < ziggurat.inner_ratio[layer]) return u * ziggurat.edge[layer];
-  return normal_slow_path(bits);
-}
-
 // The rare case (under 1%): the point lies in a layer's wedge or in the base layer's tail.
 double Stream::normal_slow_path(std::uint64_t bits) {
   for (;;) {
     const auto layer = static_cast<std::size_t>(bits & 0xff);
     const double u = static_cast<double>(bits >> 11) * 0x1.0p-52 - 1.0;
-    if (std::fabs(u) < ziggurat.inner_ratio[layer]) return u * ziggurat.edge[layer];
+    if (std::fabs(u) < detail::ziggurat.inner_ratio[layer]) return u * detail::ziggurat.edge[layer];
     if (layer == 0) {
       // Marsaglia's tail method beyond tail_start.
       double x = 0;
@@ -104,9 +89,9 @@ double Stream::normal_slow_path(std::uint64_t bits) {
       } while (-2.0 * y < x * x);
       return u < 0 ? x - tail_start : tail_start - x;
     }
-    const double x = u * ziggurat.edge[layer];
-    const double outer = std::exp(-0.5 * (ziggurat.edge[layer] * ziggurat.edge[layer] - x * x));
-    const double inner = std::exp(-0.5 * (ziggurat.edge[layer + 1] * ziggurat.edge[layer + 1] - x * x));
+    const double x = u * detail::ziggurat.edge[layer];
+    const double outer = std::exp(-0.5 * (detail::ziggurat.edge[layer] * detail::ziggurat.edge[layer] - x * x));
+    const double inner = std::exp(-0.5 * (detail::ziggurat.edge[layer + 1] * detail::ziggurat.edge[layer + 1] - x * x));
     if (inner + uniform01() * (outer - inner) < 1.0) return x;
     bits = next();
   }

@@ -2,9 +2,20 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 namespace kavro::random {
+
+namespace detail {
+// The ziggurat of the standard normal density in 256 layers of equal area: layer i spans
+// |x| < edge[i]; below edge[i + 1] every point is under the curve.
+struct Ziggurat {
+  std::array<double, 257> edge;
+  std::array<double, 256> inner_ratio;  ///< edge[i + 1] / edge[i]
+};
+extern const Ziggurat ziggurat;
+}  // namespace detail
 
 // One stream of random numbers (xoshiro256++ with a ziggurat normal sampler). A stream is not
 // shared between threads; every thread and every parallel worker uses its own.
@@ -28,8 +39,15 @@ class Stream {
   std::uint64_t uniform_below(std::uint64_t bound);
   // A uniform number in [0, 1) with 53 random bits.
   double uniform01() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }
-  // A standard normal value (mean 0, standard deviation 1).
-  double standard_normal();
+  // A standard normal value (mean 0, standard deviation 1). The low 8 bits pick a layer, the
+  // top 53 bits a point across it in [-1, 1); over 99% of draws end at the first test.
+  double standard_normal() {
+    const std::uint64_t bits = next();
+    const auto layer = static_cast<std::size_t>(bits & 0xff);
+    const double u = static_cast<double>(bits >> 11) * 0x1.0p-52 - 1.0;
+    if (std::fabs(u) < detail::ziggurat.inner_ratio[layer]) return u * detail::ziggurat.edge[layer];
+    return normal_slow_path(bits);
+  }
 
  private:
   static std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }

@@ -1,0 +1,94 @@
+// Benchmarks of a new game's population next to the cost of its normal draws alone.
+#include <benchmark/benchmark.h>
+
+#include <mutex>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "bench_support.h"
+#include "simulation/generation.h"
+#include "simulation/random.h"
+#include "simulation/workers.h"
+
+namespace kavro {
+namespace {
+
+// Normal draws per customer: seven half-normal draws, each taking two draws on average.
+constexpr std::int64_t normals_per_customer = 14;
+
+// Args: customers, workers.
+void BM_GeneratePopulation(benchmark::State& state) {
+  const Sim_config config = bench::shipped_config(state.range(0));
+  const auto workers = static_cast<unsigned>(state.range(1));
+  for (auto _ : state) {
+    auto population = generate_population(config, 1, workers);
+    benchmark::DoNotOptimize(population);
+  }
+  bench::report(state, state.range(0));
+}
+BENCHMARK(BM_GeneratePopulation)
+    ->ArgsProduct({{100'000, 1'000'000, 10'000'000}, {1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The whole new game at the shipped size, one worker per processor.
+void BM_NewGame(benchmark::State& state) {
+  const Sim_config config = bench::shipped_config(state.range(0));
+  for (auto _ : state) {
+    Game_state game = New_game(1, "Test_ui", config);
+    benchmark::DoNotOptimize(game);
+  }
+  bench::report(state, state.range(0));
+}
+BENCHMARK(BM_NewGame)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor: the same number of normal draws from the same generator on every worker, and
+// nothing else. Args: customers, workers.
+void BM_NormalDrawsFloor(benchmark::State& state) {
+  const std::int64_t draws = state.range(0) * normals_per_customer;
+  const auto workers = static_cast<unsigned>(state.range(1));
+  for (auto _ : state) {
+    std::vector<double> sums(workers);
+    run_workers(draws, workers, [&](Interval interval, unsigned worker) {
+      random::Stream stream = random::new_stream();
+      double sum = 0;
+      for (std::int64_t i = interval.Start; i < interval.Stop_before; ++i) sum += stream.standard_normal();
+      sums[worker] = sum;
+    });
+    benchmark::DoNotOptimize(sums);
+  }
+  bench::report(state, state.range(0));
+}
+BENCHMARK(BM_NormalDrawsFloor)
+    ->ArgsProduct({{100'000, 1'000'000, 10'000'000}, {1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// For comparison: one std::mt19937_64 with std::normal_distribution behind a mutex, drawn by
+// two threads. Arg: customers.
+void BM_LockedStdNormals(benchmark::State& state) {
+  const std::int64_t draws = state.range(0) * normals_per_customer;
+  std::mt19937_64 engine(42);
+  std::normal_distribution<double> normal;
+  std::mutex mutex;
+  for (auto _ : state) {
+    std::vector<double> sums(2);
+    run_workers(draws, 2, [&](Interval interval, unsigned worker) {
+      double sum = 0;
+      for (std::int64_t i = interval.Start; i < interval.Stop_before; ++i) {
+        std::lock_guard lock(mutex);
+        sum += normal(engine);
+      }
+      sums[worker] = sum;
+    });
+    benchmark::DoNotOptimize(sums);
+  }
+  bench::report(state, state.range(0));
+}
+BENCHMARK(BM_LockedStdNormals)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+}  // namespace
+}  // namespace kavro
+
+BENCHMARK_MAIN();
