@@ -3,8 +3,6 @@
 
 #include <cstdint>
 
-#include "simulation/records/equipment.h"
-
 namespace kavro {
 
 // Every warehouse bought is the same, whatever the settings.
