@@ -191,8 +191,7 @@ Customer calculate_purchase(const List<Offer>& offers, float average_price, std:
 }
 
 std::int64_t choose_product(List<float>& factors, float threshold) {
-  std::vector<std::int64_t> ties;
-  return market::choose_product(factors.items(), threshold, random::thread_stream(), ties);
+  return market::choose_product(factors.items(), threshold, random::thread_stream());
 }
 
 void wear_out(Customer& customer) {

@@ -82,32 +82,34 @@ std::size_t wear_out(std::span<Unit> units) {
 }
 
 // Rounds the factors to one decimal in place and picks the best one not below the threshold,
-// a uniform draw among ties; -1 when none qualifies. `ties` is scratch space.
-inline std::int64_t choose_product(std::span<float> factors, float threshold, random::Stream& stream,
-                                   std::vector<std::int64_t>& ties) {
-  ties.clear();
+// a uniform draw among ties; -1 when none qualifies.
+inline std::int64_t choose_product(std::span<float> factors, float threshold, random::Stream& stream) {
   float best = 0;
+  std::uint64_t tied = 0;  // candidates with the best rounded factor so far
+  std::int64_t first_best = -1;
   for (std::size_t k = 0; k < factors.size(); ++k) {
     const auto rounded = static_cast<float>(round(static_cast<double>(factors[k]), 1));
     factors[k] = rounded;
     if (!(rounded >= threshold)) continue;
-    if (ties.empty() || rounded > best) {
-      ties.clear();
+    if (tied == 0 || rounded > best) {
       best = rounded;
-      ties.push_back(static_cast<std::int64_t>(k));
+      tied = 1;
+      first_best = static_cast<std::int64_t>(k);
     } else if (rounded == best) {
-      ties.push_back(static_cast<std::int64_t>(k));
+      ++tied;
     }
   }
-  if (ties.empty()) return -1;
-  if (ties.size() == 1) return ties.front();
-  return ties[stream.uniform_below(ties.size())];
+  if (tied <= 1) return first_best;
+  // The position of the winner among the tied candidates, in company order.
+  std::uint64_t position = stream.uniform_below(tied);
+  for (std::size_t k = static_cast<std::size_t>(first_best);; ++k) {
+    if (factors[k] == best && position-- == 0) return static_cast<std::int64_t>(k);
+  }
 }
 
 // Scratch space of one worker, reused for every customer.
 struct Scratch {
-  std::vector<float> factors;
-  std::vector<std::int64_t> ties;
+  std::vector<float> factors;  ///< one decision factor per company
 };
 
 // One customer's month after wear-out: rate every offer in stock, choose, buy.
@@ -119,9 +121,12 @@ void purchase(const Market& market, Stock& stock, Statistics& statistics, Custom
               random::Stream& stream, Scratch& scratch) {
   const Customer_profile& c = customer.profile();
   const std::size_t companies = market.offers.size();
-  scratch.factors.assign(companies, 0.0f);
+  scratch.factors.resize(companies);
   for (std::size_t k = 0; k < companies; ++k) {
-    if (!stock.available(k)) continue;
+    if (!stock.available(k)) {
+      scratch.factors[k] = 0;  // a company without stock is not rated
+      continue;
+    }
     const Rated_offer& o = market.offers[k];
     const float price_term = o.price_advantage * c.Price_preference;
     const float bang_for_buck_term = o.quality_per_price * c.Bang_for_buck_preference;
@@ -135,7 +140,7 @@ void purchase(const Market& market, Stock& stock, Statistics& statistics, Custom
                                     o.durability * c.Durabilty_preference, o.ecology * c.Ecology_preference,
                                     price_term, o.coolness * c.Coolness_preference, bang_for_buck_term});
   }
-  const std::int64_t chosen = choose_product(scratch.factors, c.Purchashing_threshold, stream, scratch.ties);
+  const std::int64_t chosen = choose_product(scratch.factors, c.Purchashing_threshold, stream);
   if (chosen < 0) return;
   const auto k = static_cast<std::size_t>(chosen);
   // A customer who already owns its base need wants nothing more.
