@@ -1,6 +1,8 @@
 // Web_server: routes, the checks every request passes, and the HTTP form of a call's answer.
 #include "shell/web/web_server.h"
 
+#include <sys/socket.h>
+
 #include <chrono>
 #include <string_view>
 
@@ -48,6 +50,12 @@ Web_server::Web_server(const Application& application, std::string token)
   server_.set_payload_max_length(max_body_bytes);
   // Answers are small and go out in pieces; waiting to merge them costs a browser tens of milliseconds.
   server_.set_tcp_nodelay(true);
+  // The library's default also shares the port with any later listener (SO_REUSEPORT), which would
+  // split the player's requests between two programs; only reuse a port left waiting by a closed one.
+  server_.set_socket_options([](socket_t socket) {
+    const int yes = 1;
+    ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   // Every request, the page's files included: a page on another site must not reach the game
   // through the player's browser, not even by rebinding a name to 127.0.0.1.
   server_.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {

@@ -188,6 +188,15 @@ TEST_F(Web_shell, accepts_localhost_and_its_own_origin) {
   EXPECT_EQ(foreign_page->status, 403);
 }
 
+TEST_F(Web_shell, a_second_server_cannot_take_its_port) {
+  Running_web_shell second("--port " + std::to_string(port_));
+  EXPECT_EQ(second.address_line(), "");
+  EXPECT_EQ(second.stop(), 1);
+  const auto answer = post("Greet", R"(["Ada"])");
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->status, 200);
+}
+
 TEST(Web_shell_start, makes_a_random_token_when_none_is_given) {
   Running_web_shell first("");
   Running_web_shell second("--port 0");
