@@ -1,0 +1,95 @@
+// Benchmark of a whole month as the game service runs it: the snapshot, every company's month, the
+// market, the reports and books; the month is undone between iterations so every one is alike.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <utility>
+#include <unistd.h>
+
+#include "bench_support.h"
+#include "service/monthly_step.h"
+#include "simulation/generation.h"
+
+namespace kavro {
+namespace {
+
+// The month's trace would flood the output: both streams go to /dev/null while it lives.
+class Quiet_streams {
+ public:
+  Quiet_streams() : out_(dup(1)), err_(dup(2)) {
+    std::fflush(stdout);
+    std::freopen("/dev/null", "w", stdout);
+    std::freopen("/dev/null", "w", stderr);
+  }
+  ~Quiet_streams() {
+    std::fflush(stdout);
+    dup2(out_, 1);
+    dup2(err_, 2);
+    close(out_);
+    close(err_);
+  }
+
+ private:
+  int out_;
+  int err_;
+};
+
+Decisionsold month_decisions() {
+  Decisionsold decisions;
+  decisions.Marketing = 20000;
+  decisions.Material_quality = 1;
+  decisions.Working_hours_for_production = 8;
+  decisions.Working_hours_for_marketing = 8;
+  return decisions;
+}
+
+// Args: customers, companies. Timed: Trigger_simulation's work (snapshot and step).
+void BM_Month(benchmark::State& state) {
+  Game_state game = New_game(state.range(1), "bench", bench::shipped_config(state.range(0)));
+  for (Decisionsold& decisions : game.Current_decisions) decisions = month_decisions();
+  Game_state snapshot;
+  bool snapshot_taken = false;
+  Quiet_streams quiet;
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < game.Decisions_submitted.size(); ++i) game.Decisions_submitted[i] = true;
+    if (!trigger_month({game, snapshot, snapshot_taken})) state.SkipWithError("the month failed");
+    state.PauseTiming();
+    revert_month({game, snapshot, snapshot_taken});
+    state.ResumeTiming();
+  }
+  bench::report(state, state.range(0));
+}
+BENCHMARK(BM_Month)
+    ->Args({100'000, 1})
+    ->Args({1'000'000, 1})
+    ->Args({1'000'000, 4})
+    ->Args({10'000'000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The snapshot as Trigger_simulation takes it (assigned over the one of the month before) and the
+// restore of a failed month or a revert (a swap). Arg: customers.
+void BM_SnapshotAndRestore(benchmark::State& state) {
+  Game_state game = New_game(1, "bench", bench::shipped_config(state.range(0)));
+  game.Current_decisions[0] = month_decisions();
+  game.Decisions_submitted[0] = true;
+  Game_state snapshot;
+  bool snapshot_taken = false;
+  {
+    Quiet_streams quiet;
+    trigger_month({game, snapshot, snapshot_taken});  // customers now own units to copy
+  }
+  for (auto _ : state) {
+    snapshot = game;
+    std::swap(game, snapshot);
+    benchmark::DoNotOptimize(game);
+  }
+  state.counters["copied_MB"] = static_cast<double>(game.Population.owned_bytes()) / (1 << 20);
+  bench::report(state, state.range(0));
+}
+BENCHMARK(BM_SnapshotAndRestore)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace kavro
+
+BENCHMARK_MAIN();
