@@ -202,6 +202,7 @@ void wear_out(Customer& customer) {
 Economy_result Population::simulate_economy(const List<Company>& companies, External_factors factors,
                                             unsigned workers) {
   const std::size_t company_count = companies.size();
+  const std::int64_t customers = size();
   std::vector<Offer> offers;
   offers.reserve(company_count);
   auto shared_stock = std::make_unique<std::atomic<std::int64_t>[]>(company_count);
@@ -229,7 +230,7 @@ Economy_result Population::simulate_economy(const List<Company>& companies, Exte
     return made;
   }();
 
-  run_workers(size_, workers, [&](Interval interval, unsigned worker) {
+  run_workers(customers, workers, [&](Interval interval, unsigned worker) {
     Worker_statistics& statistics = worker_statistics[worker];
     statistics.companies.assign(company_count, {});
     Reserving_stock reserve(stock, workers);
@@ -268,7 +269,7 @@ Economy_result Population::simulate_economy(const List<Company>& companies, Exte
     }
     // Averages over the whole population, also over customers who found the stock gone.
     const auto average = [&](double value) {
-      return size_ > 0 ? static_cast<float>(value / static_cast<double>(size_)) : 0.0f;
+      return customers > 0 ? static_cast<float>(value / static_cast<double>(customers)) : 0.0f;
     };
     Purchasing_statistics& s = result.statistics[k];
     s.Products_sold = sum.sold;

@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <cstring>
 #include <new>
 
 namespace kavro {
@@ -15,10 +16,11 @@ constexpr std::size_t mapping_threshold = huge_page / 2;
 
 }  // namespace
 
-Raw_block::Raw_block(std::size_t bytes) {
+Raw_block::Raw_block(std::size_t bytes, bool zeroed) {
   if (bytes == 0) return;
   if (bytes < mapping_threshold) {
     data_ = ::operator new(bytes, std::align_val_t{64});
+    if (zeroed) std::memset(data_, 0, bytes);
     return;
   }
   // Map one huge page more than needed, so the data can start on a huge-page boundary.

@@ -15,7 +15,9 @@ namespace kavro {
 class Raw_block {
  public:
   Raw_block() = default;
-  explicit Raw_block(std::size_t bytes);
+  // `bytes` of memory; zero-filled when `zeroed` (free for large blocks: the kernel's pages
+  // come zeroed, and stay untouched until they are used).
+  Raw_block(std::size_t bytes, bool zeroed);
   Raw_block(const Raw_block&) = delete;
   Raw_block& operator=(const Raw_block&) = delete;
   Raw_block(Raw_block&& other) noexcept { swap(other); }
@@ -49,7 +51,9 @@ class Packed_array {
 
  public:
   Packed_array() = default;
-  explicit Packed_array(std::size_t size) : block_(size * sizeof(T)), size_(size) {}
+  explicit Packed_array(std::size_t size) : block_(size * sizeof(T), false), size_(size) {}
+  // All bits zero: the value 0 of every arithmetic member.
+  static Packed_array zeroed(std::size_t size) { return Packed_array(size, true); }
 
   Packed_array(const Packed_array& other) : Packed_array(other.size_) { copy_from(other); }
   Packed_array& operator=(const Packed_array& other) {
@@ -76,6 +80,8 @@ class Packed_array {
   std::span<const T> span() const { return {data(), size_}; }
 
  private:
+  Packed_array(std::size_t size, bool zeroed) : block_(size * sizeof(T), zeroed), size_(size) {}
+
   void copy_from(const Packed_array& other) {
     if (size_ != 0) std::memcpy(data(), other.data(), bytes());
   }

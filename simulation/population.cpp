@@ -2,7 +2,6 @@
 #include "simulation/population.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace kavro {
 namespace {
@@ -45,11 +44,8 @@ std::shared_ptr<const Customer_profiles> pack_profiles(std::span<const Customer>
 
 Population::Population(std::shared_ptr<const Customer_profiles> profiles)
     : profiles_(std::move(profiles)),
-      size_(static_cast<std::int64_t>(profiles_->profiles.size())),
-      owned_count_(static_cast<std::size_t>(size_)),
-      units_(static_cast<std::size_t>(profiles_->unit_offsets[static_cast<std::size_t>(size_)])) {
-  if (size_ > 0) std::memset(owned_count_.data(), 0, owned_count_.bytes());
-}
+      owned_count_(Packed_array<std::uint32_t>::zeroed(profiles_->profiles.size())),
+      units_(static_cast<std::size_t>(profiles_->unit_offsets[profiles_->profiles.size()])) {}
 
 Population::Population(std::span<const Customer> customers) : Population(pack_profiles(customers)) {
   for (std::size_t i = 0; i < customers.size(); ++i) {
@@ -87,7 +83,7 @@ Customer Population::customer(std::int64_t index) const {
 
 double Population::total_missing_products() const {
   double missing = 0;
-  for (std::size_t i = 0; i < static_cast<std::size_t>(size_); ++i) {
+  for (std::size_t i = 0; i < owned_count_.size(); ++i) {
     missing += static_cast<double>(profiles_->profiles[i].Base_need - owned_count_[i]);
   }
   return missing;
@@ -99,17 +95,18 @@ std::size_t Population::profile_bytes() const {
 }
 
 bool operator==(const Population& a, const Population& b) {
-  if (a.size_ != b.size_) return false;
-  if (a.size_ == 0) return true;
+  const std::int64_t size = a.size();
+  if (size != b.size()) return false;
+  if (size == 0) return true;
   if (a.profiles_ != b.profiles_) {
     // Populations made apart: compare every customer as a record.
-    for (std::int64_t i = 0; i < a.size_; ++i) {
+    for (std::int64_t i = 0; i < size; ++i) {
       if (a.customer(i) != b.customer(i)) return false;
     }
     return true;
   }
   // Copies of one population: only the owned units can differ.
-  for (std::size_t i = 0; i < static_cast<std::size_t>(a.size_); ++i) {
+  for (std::size_t i = 0; i < static_cast<std::size_t>(size); ++i) {
     if (a.owned_count_[i] != b.owned_count_[i]) return false;
     const std::int64_t start = a.profiles_->unit_offsets[i];
     for (std::uint32_t u = 0; u < a.owned_count_[i]; ++u) {

@@ -76,7 +76,7 @@ class Population {
   // ever fills it.
   explicit Population(std::span<const Customer> customers);
 
-  std::int64_t size() const { return size_; }
+  std::int64_t size() const { return profiles_ ? static_cast<std::int64_t>(profiles_->profiles.size()) : 0; }
   // Loyalties per customer: the number of companies the population was made for.
   std::int64_t company_count() const { return profiles_ ? profiles_->company_count : 0; }
   // Customer `index` as a record, with its owned units and loyalties.
@@ -99,7 +99,6 @@ class Population {
 
  private:
   std::shared_ptr<const Customer_profiles> profiles_;
-  std::int64_t size_ = 0;
   Packed_array<std::uint32_t> owned_count_;  ///< units each customer owns
   Packed_array<Packed_unit> units_;          ///< every customer's units, in its room
 };

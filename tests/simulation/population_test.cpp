@@ -62,6 +62,12 @@ TEST(PopulationTest, AnEmptyPopulation) {
   EXPECT_EQ(empty.size(), 0);
   EXPECT_EQ(empty.total_missing_products(), 0);
   EXPECT_EQ(empty, Population(std::vector<Customer>{}));
+
+  // What a population is moved out of (the undo swaps games) is left empty, not half there.
+  Population moved = population_of(3, plain_customer(1, 0));
+  const Population taken = std::move(moved);
+  EXPECT_EQ(taken.size(), 3);
+  EXPECT_EQ(moved.size(), 0);  // NOLINT(bugprone-use-after-move): the state after a move is the point
 }
 
 }  // namespace
