@@ -9,7 +9,24 @@
 namespace kavro::service_testing {
 namespace {
 
-using Month_test = Service_test;
+class Month_test : public Service_test {
+ protected:
+  // Every figure the queries of a month send is valid JSON, also where averages divide by 0.
+  void expect_month_travels(const std::string& month) {
+    for (const char* method : {"Get_financial_report", "Get_sales_statistics", "Get_marketing_statistics",
+                               "Get_product_statistics", "Get_production_report", "Get_past_decisions"}) {
+      for (const char* company : {"0", "-1"}) {
+        if (std::string_view(company) == "-1" && std::string_view(method) != "Get_sales_statistics") continue;
+        const std::string figures = ok(method, std::string("[") + company + "," + month + "]");
+        EXPECT_TRUE(json::parse(figures).has_value()) << method << ": " << figures;
+      }
+    }
+    for (const char* category : {"Assets", "Liabilities", "Income_statement"}) {
+      const std::string lines = ok("Get_accounting_data", "[0," + month + ",\"" + category + "\"]");
+      EXPECT_TRUE(json::parse(lines).has_value()) << category << ": " << lines;
+    }
+  }
+};
 
 // Standard output written while `run` runs.
 template <class Run>
@@ -130,13 +147,20 @@ TEST_F(Month_test, AnEmptyPopulationCompletesWithValidFigures) {
   const std::string written = stdout_of([&] { step = play_month(); });
   EXPECT_EQ(step, "0");
   EXPECT_NE(written.find("\navr missing products: NaN\n"), std::string::npos) << written;
-  for (const char* query : {"[-1,0]", "[0,0]"}) {
-    const std::string figures = ok("Get_sales_statistics", query);
-    EXPECT_TRUE(json::parse(figures).has_value()) << figures;
-    EXPECT_EQ(record<Sales_statistics>("Get_sales_statistics", query).Products_sold, 0);
-  }
+  expect_month_travels("0");
+  EXPECT_EQ(record<Sales_statistics>("Get_sales_statistics", "[-1,0]").Products_sold, 0);
   EXPECT_EQ(record<Sales_statistics>("Get_sales_statistics", "[0,0]").Market_share, 0);
-  EXPECT_TRUE(json::parse(ok("Get_financial_report", "[0,0]")).has_value());
+}
+
+TEST_F(Month_test, AFreeProductCompletesWithValidFigures) {
+  nlohmann::json config = nlohmann::json::parse(shipped_sim_config_with_population(2000));
+  config["Default_company"]["Offer"]["Price"] = 0;
+  folder_.write_sim_config(config.dump());
+  ASSERT_EQ(ok("Initial_app_load"), "null");
+  ASSERT_EQ(ok("New_simulation"), "-1");
+  EXPECT_EQ(play_month(), "0");
+  expect_month_travels("0");
+  EXPECT_EQ(record<Marketing_statistics>("Get_marketing_statistics", "[0,0]").Price, 0);
 }
 
 // A game of two companies, run as the service runs it.
