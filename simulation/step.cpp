@@ -53,8 +53,9 @@ void write_results(const Game_state& game) {
     total_sold += sold;
   }
   std::fprintf(stderr, "Total products sold:  %" PRId64 "\n", total_sold);
-  const double customers = static_cast<double>(game.Population.size());
-  std::printf("avr missing products: %s\n", six_decimals(game.Population.total_missing_products() / customers).c_str());
+  const double missing_per_customer =
+      game.Population.total_missing_products() / static_cast<double>(game.Population.size());
+  std::printf("avr missing products: %s\n", six_decimals(missing_per_customer).c_str());
 }
 
 }  // namespace
