@@ -6,6 +6,7 @@
 #include <csignal>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "service/app.h"
@@ -113,12 +114,20 @@ gboolean receive_call(WebKitUserContentManager*, JSCValue* message, WebKitScript
       .answer = std::string(),
   });
   shell.calls.begin();
-  std::thread([call = call.release()] {
-    Desktop_shell& owner = call->shell;
-    call->answer = owner.application.methods.call(call->method, call->arguments);
-    g_main_context_invoke(nullptr, deliver_answer, call);
-    owner.calls.end();
-  }).detach();
+  try {
+    // deliver_answer frees the call, on this thread, so not before this function has returned.
+    std::thread([call = call.get()] {
+      Desktop_shell& owner = call->shell;
+      call->answer = owner.application.methods.call(call->method, call->arguments);
+      g_main_context_invoke(nullptr, deliver_answer, call);
+      owner.calls.end();
+    }).detach();
+    call.release();
+  } catch (const std::system_error&) {
+    shell.calls.end();
+    call->answer = std::unexpected(Call_error{Call_error_kind::failed, "no thread could be started for the call"});
+    deliver_answer(call.release());
+  }
   return TRUE;
 }
 
