@@ -11,7 +11,7 @@ packages=(
   libcpp-httplib-dev                                # the loopback web shell
   libgtk-3-dev libwebkit2gtk-4.1-dev                # the desktop window
   libgtest-dev libgmock-dev libbenchmark-dev        # tests and benchmarks
-  xvfb xauth imagemagick                            # the desktop window's smoke test and screenshots
+  xvfb xauth x11-utils imagemagick                  # the desktop window's smoke test and screenshots
   chromium                                          # end-to-end tests of the page
   nodejs npm                                        # the page's toolchain
 )
