@@ -1,6 +1,7 @@
 // The consumer market of a month, run in parallel over the packed population.
 #include "simulation/economy.h"
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -23,10 +24,7 @@ namespace {
 class Record_customer {
  public:
   explicit Record_customer(Customer& customer)
-      : customer_(customer),
-        profile_{customer.Base_need,          customer.Quality_preference,       customer.Ecology_preference,
-                 customer.Coolness_preference, customer.Price_preference,         customer.Bang_for_buck_preference,
-                 customer.Durabilty_preference, customer.Purchashing_threshold,   customer.Brand_loyalty_factor} {}
+      : customer_(customer), profile_(profile_of(customer)) {}
   const Customer_profile& profile() const { return profile_; }
   float loyalty(std::size_t k) const { return k < customer_.Loyalties.size() ? customer_.Loyalties[k] : 0.0f; }
   std::int64_t owned() const { return static_cast<std::int64_t>(customer_.Owned_products.size()); }
@@ -53,16 +51,8 @@ struct Plain_stock {
 // Statistics summed straight into the records.
 struct Record_statistics {
   List<Purchasing_statistics>& list;
-  void add_rating(std::size_t k, const market::Rating& r) {
-    Purchasing_statistics& s = list[k];
-    s.Avr_decision_factor += r.decision_factor;
-    s.Avr_purchasing_threshold += r.threshold;
-    s.Avr_quality_factor += r.quality;
-    s.Avr_durability_factor += r.durability;
-    s.Avr_ecology_factor += r.ecology;
-    s.Avr_price_factor += r.price;
-    s.Avr_coolness_factor += r.coolness;
-    s.Avr_bang_for_buck_factor += r.bang_for_buck;
+  void add_rating(std::size_t k, const market::Rating& rating) {
+    for (std::size_t t = 0; t < rating.size(); ++t) list[k].*market::rating_fields[t] += rating[t];
   }
   void add_demand(std::size_t k, std::int64_t n) { list[k].Product_demand += n; }
   void add_sold(std::size_t k, std::int64_t n) { list[k].Products_sold += n; }
@@ -140,22 +130,13 @@ class Reserving_stock {
 // lose the later customers; added together once every worker has finished.
 struct Worker_statistics {
   struct Company_sums {
-    double decision_factor = 0, threshold = 0, quality = 0, durability = 0, ecology = 0, price = 0, coolness = 0,
-           bang_for_buck = 0;
+    std::array<double, std::tuple_size_v<market::Rating>> ratings{};  ///< in the order of a Rating
     std::int64_t demand = 0, sold = 0;
   };
   std::vector<Company_sums> companies;
 
-  void add_rating(std::size_t k, const market::Rating& r) {
-    Company_sums& s = companies[k];
-    s.decision_factor += r.decision_factor;
-    s.threshold += r.threshold;
-    s.quality += r.quality;
-    s.durability += r.durability;
-    s.ecology += r.ecology;
-    s.price += r.price;
-    s.coolness += r.coolness;
-    s.bang_for_buck += r.bang_for_buck;
+  void add_rating(std::size_t k, const market::Rating& rating) {
+    for (std::size_t t = 0; t < rating.size(); ++t) companies[k].ratings[t] += rating[t];
   }
   void add_demand(std::size_t k, std::int64_t n) { companies[k].demand += n; }
   void add_sold(std::size_t k, std::int64_t n) { companies[k].sold += n; }
@@ -253,58 +234,25 @@ Economy_result Population::simulate_economy(const List<Company>& companies, Exte
   Economy_result result = zeroed_result(company_count);
   Purchasing_statistics& total = result.statistics[company_count];
   for (std::size_t k = 0; k < company_count; ++k) {
-    Worker_statistics::Company_sums sum;
-    for (const Worker_statistics& w : worker_statistics) {
-      const Worker_statistics::Company_sums& part = w.companies[k];
-      sum.decision_factor += part.decision_factor;
-      sum.threshold += part.threshold;
-      sum.quality += part.quality;
-      sum.durability += part.durability;
-      sum.ecology += part.ecology;
-      sum.price += part.price;
-      sum.coolness += part.coolness;
-      sum.bang_for_buck += part.bang_for_buck;
-      sum.demand += part.demand;
-      sum.sold += part.sold;
-    }
-    // Averages over the whole population, also over customers who found the stock gone.
-    const auto average = [&](double value) {
-      return customers > 0 ? static_cast<float>(value / static_cast<double>(customers)) : 0.0f;
-    };
     Purchasing_statistics& s = result.statistics[k];
-    s.Products_sold = sum.sold;
-    s.Product_demand = sum.demand;
-    s.Avr_decision_factor = average(sum.decision_factor);
-    s.Avr_purchasing_threshold = average(sum.threshold);
-    s.Avr_quality_factor = average(sum.quality);
-    s.Avr_durability_factor = average(sum.durability);
-    s.Avr_ecology_factor = average(sum.ecology);
-    s.Avr_price_factor = average(sum.price);
-    s.Avr_coolness_factor = average(sum.coolness);
-    s.Avr_bang_for_buck_factor = average(sum.bang_for_buck);
+    for (const Worker_statistics& part : worker_statistics) {
+      s.Products_sold += part.companies[k].sold;
+      s.Product_demand += part.companies[k].demand;
+    }
     total.Products_sold += s.Products_sold;
     total.Product_demand += s.Product_demand;
-    total.Avr_decision_factor += s.Avr_decision_factor;
-    total.Avr_purchasing_threshold += s.Avr_purchasing_threshold;
-    total.Avr_quality_factor += s.Avr_quality_factor;
-    total.Avr_durability_factor += s.Avr_durability_factor;
-    total.Avr_ecology_factor += s.Avr_ecology_factor;
-    total.Avr_price_factor += s.Avr_price_factor;
-    total.Avr_coolness_factor += s.Avr_coolness_factor;
-    total.Avr_bang_for_buck_factor += s.Avr_bang_for_buck_factor;
+    for (std::size_t t = 0; t < market::rating_fields.size(); ++t) {
+      double sum = 0;
+      for (const Worker_statistics& part : worker_statistics) sum += part.companies[k].ratings[t];
+      // Averages over the whole population, also over customers who found the stock gone.
+      s.*market::rating_fields[t] = customers > 0 ? static_cast<float>(sum / static_cast<double>(customers)) : 0.0f;
+      total.*market::rating_fields[t] += s.*market::rating_fields[t];
+    }
     result.sales_entries[k] = sales_entry(s.Products_sold, offers[k].Price);
   }
   // The market's averages are the plain mean of the companies' averages.
   if (company_count > 0) {
-    const auto n = static_cast<float>(company_count);
-    total.Avr_decision_factor /= n;
-    total.Avr_purchasing_threshold /= n;
-    total.Avr_quality_factor /= n;
-    total.Avr_durability_factor /= n;
-    total.Avr_ecology_factor /= n;
-    total.Avr_price_factor /= n;
-    total.Avr_coolness_factor /= n;
-    total.Avr_bang_for_buck_factor /= n;
+    for (float Purchasing_statistics::*field : market::rating_fields) total.*field /= static_cast<float>(company_count);
   }
   return result;
 }

@@ -6,12 +6,6 @@
 namespace kavro {
 namespace {
 
-Customer_profile profile_of(const Customer& c) {
-  return {c.Base_need,          c.Quality_preference,       c.Ecology_preference,   c.Coolness_preference,
-          c.Price_preference,   c.Bang_for_buck_preference, c.Durabilty_preference, c.Purchashing_threshold,
-          c.Brand_loyalty_factor};
-}
-
 std::shared_ptr<const Customer_profiles> pack_profiles(std::span<const Customer> customers) {
   auto packed = std::make_shared<Customer_profiles>();
   const std::size_t n = customers.size();
@@ -41,6 +35,12 @@ std::shared_ptr<const Customer_profiles> pack_profiles(std::span<const Customer>
 }
 
 }  // namespace
+
+Customer_profile profile_of(const Customer& c) {
+  return {c.Base_need,          c.Quality_preference,       c.Ecology_preference,   c.Coolness_preference,
+          c.Price_preference,   c.Bang_for_buck_preference, c.Durabilty_preference, c.Purchashing_threshold,
+          c.Brand_loyalty_factor};
+}
 
 Population::Population(std::shared_ptr<const Customer_profiles> profiles)
     : profiles_(std::move(profiles)),

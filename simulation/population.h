@@ -38,6 +38,9 @@ struct Customer_profile {
   float Brand_loyalty_factor = 0;      ///< weight of the loyalties
 };
 
+// The unchanging part of a customer record.
+Customer_profile profile_of(const Customer& customer);
+
 // One owned unit, packed. Durabilities beyond the 32-bit range are held at its edge, which
 // wears out identically within any game's length.
 struct Packed_unit {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -12,6 +13,7 @@
 #include "simulation/random.h"
 #include "simulation/records/customer.h"
 #include "simulation/records/product.h"
+#include "simulation/records/reports.h"
 
 namespace kavro::market {
 
@@ -54,10 +56,14 @@ inline Market make_market(std::span<const Offer> offers, float average, float ec
   return market;
 }
 
-// What one customer's rating of one offer adds to that company's statistics.
-struct Rating {
-  float decision_factor, threshold, quality, durability, ecology, price, coolness, bang_for_buck;
-};
+// What one customer's rating of one offer adds to that company's statistics: one term per
+// field of rating_fields, in that order.
+using Rating = std::array<float, 8>;
+inline constexpr std::array<float Purchasing_statistics::*, 8> rating_fields{
+    &Purchasing_statistics::Avr_decision_factor, &Purchasing_statistics::Avr_purchasing_threshold,
+    &Purchasing_statistics::Avr_quality_factor,  &Purchasing_statistics::Avr_durability_factor,
+    &Purchasing_statistics::Avr_ecology_factor,  &Purchasing_statistics::Avr_price_factor,
+    &Purchasing_statistics::Avr_coolness_factor, &Purchasing_statistics::Avr_bang_for_buck_factor};
 
 // The months left of an owned unit, in either form.
 inline std::int64_t remaining(const Owned_product& unit) { return unit.Remaining_durabilty; }
