@@ -210,25 +210,30 @@ TEST_F(App_test, LoadingKeepsWhatTheFileLeavesOut) {
   EXPECT_EQ(ok("Get_current_stock", "[0]"), "42");
 }
 
-// Calls from several threads never see a month half done: every query holds the service's lock.
+// Calls from several threads never see a month half done: every method holds the service's lock.
+// Each poller calls one method only, so a method without the lock would run during the month.
 TEST_F(App_test, QueriesNeverSeeAMonthHalfDone) {
   new_game(20000);
   submit(sensible_decisions());
   std::atomic<bool> done = false;
-  std::thread month([&] {
-    EXPECT_EQ(ok("Trigger_simulation", "[true]"), "0");
-    done = true;
+  std::vector<std::string> reports_seen;
+  std::thread report_poller([&] {
+    while (!done) {
+      if (const Call_result report = call("Get_financial_report", "[0,0]")) reports_seen.push_back(*report);
+    }
   });
-  std::vector<std::string> seen;
-  while (!done) {
-    const std::string step = ok("Get_simulation_step");
-    const Call_result report = call("Get_financial_report", "[0,0]");
-    EXPECT_TRUE(step == "-1" || step == "0") << step;
-    if (report) seen.push_back(*report);
-  }
-  month.join();
+  std::thread step_poller([&] {
+    while (!done) {
+      const std::string step = ok("Get_simulation_step");
+      EXPECT_TRUE(step == "-1" || step == "0") << step;
+    }
+  });
+  EXPECT_EQ(ok("Trigger_simulation", "[true]"), "0");
+  done = true;
+  report_poller.join();
+  step_poller.join();
   const std::string final_report = ok("Get_financial_report", "[0,0]");
-  for (const std::string& report : seen) EXPECT_EQ(report, final_report);
+  for (const std::string& report : reports_seen) EXPECT_EQ(report, final_report);
 }
 
 }  // namespace
