@@ -39,14 +39,14 @@ TEST(SplitLoad, DividesIndicesIntoContiguousIntervals) {
   EXPECT_EQ(split_load(7, 1), (std::vector<Interval>{{0, 7}}));
 }
 
-List<Employee> employees_with_ids(std::initializer_list<std::int64_t> ids) {
+List<Employee> employees_with_ids(const std::vector<std::int64_t>& ids) {
   List<Employee> employees = List<Employee>::empty_list();
   for (const std::int64_t id : ids) employees.push_back(Employee{.Id = id});
   return employees;
 }
 
 TEST(GenerateNewEmployeeId, GivesTheSmallestFreeNumberUpToTheLength) {
-  const std::pair<std::initializer_list<std::int64_t>, std::int64_t> cases[] = {
+  const std::pair<std::vector<std::int64_t>, std::int64_t> cases[] = {
       {{}, 0}, {{1, 2, 3}, 0}, {{0, 1, 2}, 3}, {{0, 0, 0}, 1}, {{5, 7}, 0}, {{0, 1, 3}, 2}, {{-1, 0}, 1}};
   for (const auto& [ids, expected] : cases) EXPECT_EQ(generate_new_employee_id(employees_with_ids(ids)), expected);
 }

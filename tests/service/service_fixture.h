@@ -112,7 +112,12 @@ class Service_test : public ::testing::Test {
   }
 
   void submit(const Decisionsold& decisions, std::int64_t company = 0) {
-    ASSERT_EQ(ok("Submit_decisions", "[" + std::to_string(company) + "," + json::write(decisions) + "]"), "null");
+    std::string arguments = "[";
+    arguments += std::to_string(company);
+    arguments += ',';
+    arguments += json::write(decisions);
+    arguments += ']';
+    ASSERT_EQ(ok("Submit_decisions", arguments), "null");
   }
   // Submits sensible decisions and runs the month; returns the new Step's JSON.
   std::string play_month() {
