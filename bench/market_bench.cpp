@@ -48,6 +48,7 @@ BENCHMARK(BM_Market)
     ->Args({1'000'000, 4, 1})
     ->Args({1'000'000, 4, 2})
     ->Args({100'000, 1, 2})
+    ->Args({10'000'000, 1, 1})
     ->Args({10'000'000, 1, 2})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
