@@ -81,6 +81,13 @@ class Packed_customer {
   std::uint32_t& count_;
 };
 
+// One company's stock counter, alone on its cache line: workers read the counters of companies
+// they hold no reserve of for every customer, and must not miss on them because a worker
+// writes something next to them.
+struct alignas(64) Shared_stock {
+  std::atomic<std::int64_t> units{0};
+};
+
 // Stock shared by all workers. A worker takes stock from the shared counters in batches and
 // sells from its own reserve, so the shared counters see one atomic operation per batch, not
 // per unit; what is left of a reserve goes back when the worker finishes. Batches shrink as
@@ -88,11 +95,11 @@ class Packed_customer {
 // A company is never sold more than the shared counters held at the start.
 class Reserving_stock {
  public:
-  Reserving_stock(std::span<std::atomic<std::int64_t>> shared, unsigned workers)
+  Reserving_stock(std::span<Shared_stock> shared, unsigned workers)
       : shared_(shared), reserved_(shared.size(), 0), share_divisor_(4 * static_cast<std::int64_t>(workers)) {}
 
   bool available(std::size_t k) const {
-    return reserved_[k] > 0 || shared_[k].load(std::memory_order_relaxed) > 0;
+    return reserved_[k] > 0 || shared_[k].units.load(std::memory_order_relaxed) > 0;
   }
   std::int64_t take(std::size_t k, std::int64_t wanted) {
     if (reserved_[k] < wanted) reserve(k, wanted - reserved_[k]);
@@ -102,7 +109,7 @@ class Reserving_stock {
   }
   void give_back() {
     for (std::size_t k = 0; k < reserved_.size(); ++k) {
-      if (reserved_[k] > 0) shared_[k].fetch_add(reserved_[k], std::memory_order_relaxed);
+      if (reserved_[k] > 0) shared_[k].units.fetch_add(reserved_[k], std::memory_order_relaxed);
       reserved_[k] = 0;
     }
   }
@@ -111,17 +118,17 @@ class Reserving_stock {
   static constexpr std::int64_t largest_batch = 4096;
 
   void reserve(std::size_t k, std::int64_t missing) {
-    std::int64_t left = shared_[k].load(std::memory_order_relaxed);
+    std::int64_t left = shared_[k].units.load(std::memory_order_relaxed);
     while (left > 0) {
       const std::int64_t batch = std::min(left, std::max(missing, std::min(left / share_divisor_, largest_batch)));
-      if (shared_[k].compare_exchange_weak(left, left - batch, std::memory_order_relaxed)) {
+      if (shared_[k].units.compare_exchange_weak(left, left - batch, std::memory_order_relaxed)) {
         reserved_[k] += batch;
         return;
       }
     }
   }
 
-  std::span<std::atomic<std::int64_t>> shared_;
+  std::span<Shared_stock> shared_;
   std::vector<std::int64_t> reserved_;
   std::int64_t share_divisor_;
 };
@@ -186,10 +193,10 @@ Economy_result Population::simulate_economy(const List<Company>& companies, Exte
   const std::int64_t customers = size();
   std::vector<Offer> offers;
   offers.reserve(company_count);
-  auto shared_stock = std::make_unique<std::atomic<std::int64_t>[]>(company_count);
+  std::vector<Shared_stock> stock(company_count);
   for (std::size_t k = 0; k < company_count; ++k) {
     offers.push_back(companies[k].Offer);
-    shared_stock[k].store(companies[k].Items_in_storage, std::memory_order_relaxed);
+    stock[k].units.store(companies[k].Items_in_storage, std::memory_order_relaxed);
   }
   if (!(factors.Economic_situation_index > 0)) {
     Economy_result result = zeroed_result(company_count);
@@ -202,7 +209,6 @@ Economy_result Population::simulate_economy(const List<Company>& companies, Exte
 
   if (workers == 0) workers = worker_count();
   std::vector<Worker_statistics> worker_statistics(workers);
-  const std::span<std::atomic<std::int64_t>> stock(shared_stock.get(), company_count);
   const float* loyalties = profiles_ && profiles_->loyalties.size() != 0 ? profiles_->loyalties.data() : nullptr;
   const auto loyalty_stride = static_cast<std::size_t>(this->company_count());
   const std::vector<random::Stream> streams = [&] {
