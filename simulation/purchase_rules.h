@@ -87,6 +87,19 @@ std::size_t wear_out(std::span<Unit> units) {
   return kept;
 }
 
+// round(factor, 1) for a single-precision factor, without a library call per company and
+// customer. A float times 10 is exact in double precision (at most 27 significant bits), so
+// below 2^52 adding one half to its size is exact too and truncating gives the nearest whole
+// number with halves away from zero, as std::round does; the sign is put back, a zero's too.
+// Larger and non-finite factors go through round itself.
+inline float round_to_tenth(float factor) {
+  const double scaled = static_cast<double>(factor) * 10;
+  const double size = std::fabs(scaled);
+  if (!(size < 0x1p52)) return static_cast<float>(round(static_cast<double>(factor), 1));
+  const auto whole = static_cast<double>(static_cast<std::int64_t>(size + 0.5));
+  return static_cast<float>(std::copysign(whole, scaled) / 10);
+}
+
 // Rounds the factors to one decimal in place and picks the best one not below the threshold,
 // a uniform draw among ties; -1 when none qualifies.
 inline std::int64_t choose_product(std::span<float> factors, float threshold, random::Stream& stream) {
@@ -94,7 +107,7 @@ inline std::int64_t choose_product(std::span<float> factors, float threshold, ra
   std::uint64_t tied = 0;  // candidates with the best rounded factor so far
   std::int64_t first_best = -1;
   for (std::size_t k = 0; k < factors.size(); ++k) {
-    const auto rounded = static_cast<float>(round(static_cast<double>(factors[k]), 1));
+    const float rounded = round_to_tenth(factors[k]);
     factors[k] = rounded;
     if (!(rounded >= threshold)) continue;
     if (tied == 0 || rounded > best) {

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <random>
 #include <vector>
 
 #include "market_fixtures.h"
@@ -82,6 +85,33 @@ TEST(EconomyTest, ThresholdIsComparedWithTheRoundedFactor) {
   EXPECT_EQ(choose_product(none, 2.5f), -1);
   List<float> best{1.0f, 2.0f, 1.5f};
   EXPECT_EQ(choose_product(best, 0.0f), 1);
+}
+
+// The market rounds every factor without calling round; it must agree with round bit for bit
+// (sign of zero, halves, the edge at 2^52 and non-finite values included). Every float was
+// compared once offline; this keeps a spread of patterns and the floats around each half.
+TEST(EconomyTest, FactorRoundingAgreesWithRoundBitForBit) {
+  const auto agrees = [](float x) {
+    const float expected = static_cast<float>(round(static_cast<double>(x), 1));
+    return std::bit_cast<std::uint32_t>(market::round_to_tenth(x)) == std::bit_cast<std::uint32_t>(expected);
+  };
+  std::mt19937 bits(20261214);
+  for (int i = 0; i < 4'000'000; ++i) {
+    const float x = std::bit_cast<float>(static_cast<std::uint32_t>(bits()));
+    ASSERT_TRUE(agrees(x)) << std::hexfloat << x;
+  }
+  std::vector<float> around;
+  for (int tenth = -20'000; tenth <= 20'000; ++tenth) around.push_back((static_cast<float>(tenth) + 0.5f) / 10);
+  for (float edge : {0x1p52f / 10, 0x1p31f / 10, 0x1p23f, 0.05f, 0.0f}) around.push_back(edge);
+  for (float center : around) {
+    float below = center, above = center;
+    for (int step = 0; step < 64; ++step) {
+      ASSERT_TRUE(agrees(below) && agrees(-below) && agrees(above) && agrees(-above)) << std::hexfloat << center;
+      below = std::nextafter(below, -INFINITY);
+      above = std::nextafter(above, INFINITY);
+    }
+  }
+  for (float special : {INFINITY, -INFINITY, NAN, -0.0f}) EXPECT_TRUE(agrees(special)) << special;
 }
 
 TEST(EconomyTest, TiedRoundedFactorsWinAboutHalfTheTimeEach) {
