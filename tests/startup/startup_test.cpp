@@ -1,4 +1,5 @@
 // Start-up run as a real program in temporary folders: first start, edited and deleted settings, links, failures.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -9,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 
 #include "cmake/embed/embedded_files.h"
@@ -147,8 +147,8 @@ TEST_F(Startup, a_config_folder_that_cannot_be_listed_stops_with_a_dated_message
   const Finished finished = start();
   EXPECT_EQ(finished.exit_status, 1);
   EXPECT_EQ(finished.out, "");
-  EXPECT_TRUE(std::regex_search(finished.err, std::regex(R"(^\d{4}/\d\d/\d\d \d\d:\d\d:\d\d .*simulation/config)")))
-      << finished.err;
+  EXPECT_THAT(finished.err,
+              testing::ContainsRegex("^[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} .*simulation/config"));
   EXPECT_FALSE(fs::exists(game_ / "simulation/defaults"));
 }
 
