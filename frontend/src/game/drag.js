@@ -28,32 +28,48 @@ export function drag(node, options) {
     press = { pointer_x: event.clientX, pointer_y: event.clientY, start: { x, y }, dragging: false };
     window.addEventListener('pointermove', on_pointermove);
     window.addEventListener('pointerup', on_pointerup);
-    window.addEventListener('pointercancel', on_pointerup);
+    window.addEventListener('pointercancel', on_pointercancel);
+  }
+
+  /** Turns the armed press into a drag once the pointer is far enough away; true while dragging. */
+  function start_when_far_enough(armed, event) {
+    if (!armed.dragging) {
+      const distance = Math.hypot(event.clientX - armed.pointer_x, event.clientY - armed.pointer_y);
+      if (distance < DRAG_THRESHOLD) return false;
+      armed.dragging = true;
+      current.on_start();
+    }
+    return true;
   }
 
   function on_pointermove(event) {
-    if (!press.dragging) {
-      const distance = Math.hypot(event.clientX - press.pointer_x, event.clientY - press.pointer_y);
-      if (distance < DRAG_THRESHOLD) return;
-      press.dragging = true;
-      current.on_start();
-    }
-    current.on_move(offsets(press, event));
+    if (!start_when_far_enough(press, event)) return;
+    press.last = offsets(press, event);
+    current.on_move(press.last);
   }
 
+  // A release far from the press is a drag even when no move arrived in between: a busy
+  // browser may deliver a quick flick as just a press and a release.
   function on_pointerup(event) {
     const ended = press;
     release();
-    if (!ended.dragging) return;
+    if (!start_when_far_enough(ended, event)) return;
     swallow_next_click();
     current.on_end(offsets(ended, event));
+  }
+
+  // A cancelled pointer carries no position: a drag ends where the last move left it.
+  function on_pointercancel() {
+    const ended = press;
+    release();
+    if (ended.dragging) current.on_end(ended.last);
   }
 
   function release() {
     press = null;
     window.removeEventListener('pointermove', on_pointermove);
     window.removeEventListener('pointerup', on_pointerup);
-    window.removeEventListener('pointercancel', on_pointerup);
+    window.removeEventListener('pointercancel', on_pointercancel);
   }
 
   node.addEventListener('pointerdown', on_pointerdown);
