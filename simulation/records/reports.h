@@ -84,6 +84,20 @@ struct Production_report {
   friend bool operator==(const Production_report&, const Production_report&) = default;
 };
 
+// The eight purchase averages that the market's statistics and the sales statistics share,
+// as fields of record R.
+template <class R>
+constexpr auto purchase_average_fields() {
+  return std::tuple{Field{"Avr_decision_factor", &R::Avr_decision_factor},
+                    Field{"Avr_purchasing_threshold", &R::Avr_purchasing_threshold},
+                    Field{"Avr_quality_factor", &R::Avr_quality_factor},
+                    Field{"Avr_durability_factor", &R::Avr_durability_factor},
+                    Field{"Avr_ecology_factor", &R::Avr_ecology_factor},
+                    Field{"Avr_price_factor", &R::Avr_price_factor},
+                    Field{"Avr_coolness_factor", &R::Avr_coolness_factor},
+                    Field{"Avr_bang_for_buck_factor", &R::Avr_bang_for_buck_factor}};
+}
+
 // Sales figures of one company, or of the whole market.
 struct Sales_statistics {
   std::int64_t Products_sold = 0;                 ///< units sold this month
@@ -101,18 +115,11 @@ struct Sales_statistics {
 
   static constexpr auto fields() {
     using R = Sales_statistics;
-    return std::tuple{Field{"Products_sold", &R::Products_sold},
+    return std::tuple_cat(std::tuple{Field{"Products_sold", &R::Products_sold},
                       Field{"Difference_to_previous_month", &R::Difference_to_previous_month},
                       Field{"Product_demand", &R::Product_demand},
-                      Field{"Market_share", &R::Market_share},
-                      Field{"Avr_decision_factor", &R::Avr_decision_factor},
-                      Field{"Avr_purchasing_threshold", &R::Avr_purchasing_threshold},
-                      Field{"Avr_quality_factor", &R::Avr_quality_factor},
-                      Field{"Avr_durability_factor", &R::Avr_durability_factor},
-                      Field{"Avr_ecology_factor", &R::Avr_ecology_factor},
-                      Field{"Avr_price_factor", &R::Avr_price_factor},
-                      Field{"Avr_coolness_factor", &R::Avr_coolness_factor},
-                      Field{"Avr_bang_for_buck_factor", &R::Avr_bang_for_buck_factor}};
+                      Field{"Market_share", &R::Market_share}},
+                          purchase_average_fields<R>());
   }
   friend bool operator==(const Sales_statistics&, const Sales_statistics&) = default;
 };
@@ -134,18 +141,11 @@ struct Purchasing_statistics {
 
   static constexpr auto fields() {
     using R = Purchasing_statistics;
-    return std::tuple{Field{"Product_number", &R::Product_number},
+    return std::tuple_cat(std::tuple{Field{"Product_number", &R::Product_number},
                       Field{"Products_sold", &R::Products_sold},
                       Field{"Difference_to_previous_month", &R::Difference_to_previous_month},
-                      Field{"Product_demand", &R::Product_demand},
-                      Field{"Avr_decision_factor", &R::Avr_decision_factor},
-                      Field{"Avr_purchasing_threshold", &R::Avr_purchasing_threshold},
-                      Field{"Avr_quality_factor", &R::Avr_quality_factor},
-                      Field{"Avr_durability_factor", &R::Avr_durability_factor},
-                      Field{"Avr_ecology_factor", &R::Avr_ecology_factor},
-                      Field{"Avr_price_factor", &R::Avr_price_factor},
-                      Field{"Avr_coolness_factor", &R::Avr_coolness_factor},
-                      Field{"Avr_bang_for_buck_factor", &R::Avr_bang_for_buck_factor}};
+                      Field{"Product_demand", &R::Product_demand}},
+                          purchase_average_fields<R>());
   }
   friend bool operator==(const Purchasing_statistics&, const Purchasing_statistics&) = default;
 };
