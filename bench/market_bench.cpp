@@ -14,7 +14,7 @@ namespace {
 
 // A new game whose companies have stock for every customer each month.
 Game_state market_game(std::int64_t customers, std::int64_t companies) {
-  Game_state game = New_game(companies, "bench", bench::shipped_config(customers));
+  Game_state game = New_game(companies, "bench", bench::shipped_config(customers)).value();
   for (Company& company : game.Companies) company.Items_in_storage = 4 * customers;
   // Different prices keep the companies apart, so customers choose between them.
   for (std::size_t k = 0; k < game.Companies.size(); ++k) game.Companies[k].Offer.Price = 100.0f - 5.0f * static_cast<float>(k);

@@ -45,7 +45,7 @@ Decisionsold month_decisions() {
 
 // Args: customers, companies. Timed: Trigger_simulation's work (snapshot and step).
 void BM_Month(benchmark::State& state) {
-  Game_state game = New_game(state.range(1), "bench", bench::shipped_config(state.range(0)));
+  Game_state game = New_game(state.range(1), "bench", bench::shipped_config(state.range(0))).value();
   for (Decisionsold& decisions : game.Current_decisions) decisions = month_decisions();
   Game_state snapshot;
   bool snapshot_taken = false;
@@ -70,7 +70,7 @@ BENCHMARK(BM_Month)
 // The snapshot as Trigger_simulation takes it (assigned over the one of the month before) and the
 // restore of a failed month or a revert (a swap). Arg: customers.
 void BM_SnapshotAndRestore(benchmark::State& state) {
-  Game_state game = New_game(1, "bench", bench::shipped_config(state.range(0)));
+  Game_state game = New_game(1, "bench", bench::shipped_config(state.range(0))).value();
   game.Current_decisions[0] = month_decisions();
   game.Decisions_submitted[0] = true;
   Game_state snapshot;

@@ -36,7 +36,7 @@ BENCHMARK(BM_GeneratePopulation)
 void BM_NewGame(benchmark::State& state) {
   const Sim_config config = bench::shipped_config(state.range(0));
   for (auto _ : state) {
-    Game_state game = New_game(1, "Test_ui", config);
+    Game_state game = New_game(1, "Test_ui", config).value();
     benchmark::DoNotOptimize(game);
   }
   bench::report(state, state.range(0));

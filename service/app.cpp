@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "service/check_request.h"
+#include "simulation/decision_ranges.h"
 
 namespace kavro {
 namespace {
@@ -131,6 +132,7 @@ std::expected<Decisionsold, std::string> App::Get_past_decisions(std::int64_t co
 Status App::Submit_decisions(std::int64_t company, Decisionsold decisions) {
   std::lock_guard lock(mutex_);
   if (Status valid = check_company(game_loaded, game, company); !valid) return valid;
+  if (Status valid = check_decisions(decisions); !valid) return valid;
   const auto index = static_cast<std::size_t>(company);
   game.Current_decisions[index] = std::move(decisions);
   game.Decisions_submitted[index] = true;

@@ -31,38 +31,39 @@ class App {
   // The game's current factors, whatever the arguments; all zero before the first game.
   External_factors Get_External_Factors(std::int64_t company, std::int64_t step);
   // The company's cash.
-  std::expected<double, std::string> Get_bank_balance(std::int64_t company);
+  [[nodiscard]] std::expected<double, std::string> Get_bank_balance(std::int64_t company);
   // The company's finished units in stock.
-  std::expected<std::int64_t, std::string> Get_current_stock(std::int64_t company);
+  [[nodiscard]] std::expected<std::int64_t, std::string> Get_current_stock(std::int64_t company);
   // One ledger list of the month: "Assets", "Liabilities" or "Income_statement" (the invoice log).
-  std::expected<List<FinanceReportEntry>, std::string> Get_accounting_data(std::int64_t company, std::int64_t step,
+  [[nodiscard]] std::expected<List<FinanceReportEntry>, std::string> Get_accounting_data(std::int64_t company, std::int64_t step,
                                                                           std::string category);
   // The month's income and expense summary.
-  std::expected<Financial_Report, std::string> Get_financial_report(std::int64_t company, std::int64_t step);
+  [[nodiscard]] std::expected<Financial_Report, std::string> Get_financial_report(std::int64_t company, std::int64_t step);
   // The company's sales figures of the month; company -1 gives the whole market's.
-  std::expected<Sales_statistics, std::string> Get_sales_statistics(std::int64_t company, std::int64_t step);
+  [[nodiscard]] std::expected<Sales_statistics, std::string> Get_sales_statistics(std::int64_t company, std::int64_t step);
   // The month's marketing figures.
-  std::expected<Marketing_statistics, std::string> Get_marketing_statistics(std::int64_t company, std::int64_t step);
+  [[nodiscard]] std::expected<Marketing_statistics, std::string> Get_marketing_statistics(std::int64_t company, std::int64_t step);
   // The product as sold in the month.
-  std::expected<Product_statistics, std::string> Get_product_statistics(std::int64_t company, std::int64_t step);
+  [[nodiscard]] std::expected<Product_statistics, std::string> Get_product_statistics(std::int64_t company, std::int64_t step);
   // One employee group's statistics of the month: "General", "Marketing" or "Production".
-  std::expected<Personelle_sub_report, std::string> Get_personelle_report(std::int64_t company, std::int64_t step,
+  [[nodiscard]] std::expected<Personelle_sub_report, std::string> Get_personelle_report(std::int64_t company, std::int64_t step,
                                                                           std::string employee_type);
   // The month's production figures.
-  std::expected<Production_report, std::string> Get_production_report(std::int64_t company, std::int64_t step);
+  [[nodiscard]] std::expected<Production_report, std::string> Get_production_report(std::int64_t company, std::int64_t step);
   // The decisions the company's month ran with.
-  std::expected<Decisionsold, std::string> Get_past_decisions(std::int64_t company, std::int64_t step);
+  [[nodiscard]] std::expected<Decisionsold, std::string> Get_past_decisions(std::int64_t company, std::int64_t step);
   // Stores the company's decisions for the next month; the last submission counts.
-  Status Submit_decisions(std::int64_t company, Decisionsold decisions);
+  [[nodiscard]] Status Submit_decisions(std::int64_t company, Decisionsold decisions);
   // Runs one month once every company has submitted; returns the new Step. A month that fails
   // leaves the game exactly as it was. The flag is not used.
-  std::expected<std::int64_t, std::string> Trigger_simulation(bool flag);
+  [[nodiscard]] std::expected<std::int64_t, std::string> Trigger_simulation(bool flag);
   // Undoes the last month, once; returns the Step after going back.
-  std::expected<std::int64_t, std::string> Revert_simulation();
-  // Replaces the game with a new one from the loaded configuration; returns its Step, -1.
-  std::int64_t New_simulation();
+  [[nodiscard]] std::expected<std::int64_t, std::string> Revert_simulation();
+  // Replaces the game with a new one from the loaded configuration; returns its Step, -1. A
+  // configuration that cannot make a population gives its error and leaves the game as it was.
+  [[nodiscard]] std::expected<std::int64_t, std::string> New_simulation();
   // Reads "config/sim_config.json" of the simulation folder into the configuration.
-  Status Initial_app_load();
+  [[nodiscard]] Status Initial_app_load();
 
  private:
   std::mutex mutex_;    // guards everything below

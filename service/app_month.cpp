@@ -1,26 +1,40 @@
 // App: making a new game, loading the configuration, and running or undoing a month.
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <optional>
 #include <utility>
 
 #include "service/app.h"
 #include "service/monthly_step.h"
 #include "simulation/generation.h"
 #include "simulation/json/json.h"
+#include "simulation/settings_ranges.h"
 
 namespace kavro {
 namespace {
 
-// The whole content of a readable regular file, or nothing.
-std::optional<std::string> read_whole_file(const std::string& path) {
-  std::error_code ignored;
-  if (!std::filesystem::is_regular_file(path, ignored)) return std::nullopt;
+// The largest settings file that is read: far above any hand-written configuration, and a bound
+// on what a mistaken or hostile file can make the service hold in memory.
+constexpr std::uintmax_t most_settings_bytes = 16 * 1024 * 1024;
+
+// Why a settings file was not read.
+enum class Read_failure { unreadable, too_large };
+
+// The whole content of a readable regular file of at most most_settings_bytes. The size is checked
+// before anything is read, and nothing past that size is read: a file that grew since is refused.
+std::expected<std::string, Read_failure> read_settings_file(const std::string& path) {
+  std::error_code failed;
+  if (!std::filesystem::is_regular_file(path, failed)) return std::unexpected(Read_failure::unreadable);
+  const std::uintmax_t size = std::filesystem::file_size(path, failed);
+  if (failed) return std::unexpected(Read_failure::unreadable);
+  if (size > most_settings_bytes) return std::unexpected(Read_failure::too_large);
   std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return std::nullopt;
+  if (!in) return std::unexpected(Read_failure::unreadable);
+  std::string text(static_cast<std::size_t>(size) + 1, '\0');  // one byte more shows growth
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) return std::unexpected(Read_failure::unreadable);
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > size) return std::unexpected(Read_failure::unreadable);  // changed while read
   return text;
 }
 
@@ -38,14 +52,21 @@ std::expected<std::int64_t, std::string> App::Revert_simulation() {
   return revert_month({game, step_snapshot, step_snapshot_taken});
 }
 
-std::int64_t App::New_simulation() {
+std::expected<std::int64_t, std::string> App::New_simulation() {
   std::lock_guard lock(mutex_);
+  // The settings are checked before the old game goes: a configuration that cannot make a
+  // population leaves the running game as it was. (Only running out of memory while drawing, which
+  // the check cannot foresee, ends the old game without a new one.)
+  if (Status valid = check_population_settings(config); !valid) return std::unexpected(valid.error());
   // The old game and its snapshot go first, so two populations never live at once, and an undo
   // can never bring the old game back.
   game = Game_state{};
   step_snapshot = Game_state{};
   step_snapshot_taken = false;
-  game = New_game(1, "Test_ui", config);
+  game_loaded = false;
+  auto made = New_game(1, "Test_ui", config);
+  if (!made) return std::unexpected(std::move(made.error()));
+  game = std::move(*made);
   game_loaded = true;
   return game.Step;
 }
@@ -53,10 +74,17 @@ std::int64_t App::New_simulation() {
 Status App::Initial_app_load() {
   std::lock_guard lock(mutex_);
   const std::string path = simulation_folder_ + "config/sim_config.json";
-  const std::optional<std::string> text = read_whole_file(path);
+  const auto text = read_settings_file(path);
+  if (!text && text.error() == Read_failure::too_large) {
+    return error("sim_config.json at '" + path + "' is larger than 16 MiB");
+  }
   if (!text) return error("error loading sim_config.json at '" + path + "'");
-  // Keys missing from the file keep the values of an earlier load.
-  if (!json::read_text(*text, config)) return error("error in sim_config.json");
+  // Keys missing from the file keep the values of an earlier load. A file with any fault changes
+  // nothing: it is read into a copy, which replaces the configuration only when all of it is sound.
+  Sim_config loaded = config;
+  if (!json::read_text(*text, loaded)) return error("error in sim_config.json");
+  if (Status valid = check_sim_config(loaded); !valid) return error("error in sim_config.json: " + valid.error());
+  config = std::move(loaded);
   return {};
 }
 

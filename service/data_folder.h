@@ -8,7 +8,7 @@ namespace kavro {
 
 // The full path of the folder holding the running executable, ending in '/'. Asks the system for
 // the file the process runs, so links and names without extension lead to the real folder.
-std::expected<std::string, std::string> executable_folder();
+[[nodiscard]] std::expected<std::string, std::string> executable_folder();
 
 // Sets the data folder (ending in '/') once at start-up, before any call is served.
 void set_data_folder(std::string folder);

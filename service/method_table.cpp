@@ -8,7 +8,9 @@ Call_result Method_table::call(std::string_view name, std::string_view arguments
     if (method_name != name) continue;
     const auto arguments = json::parse(arguments_json);
     if (!arguments) {
-      return std::unexpected(Call_error{Call_error_kind::bad_arguments, "arguments are not valid JSON: " + arguments.error()});
+      // The parser's own message speaks of its internals (byte offsets, token names); the page
+      // gets a short text of ours.
+      return std::unexpected(Call_error{Call_error_kind::bad_arguments, "the arguments of " + method_name + " are not valid JSON"});
     }
     return handler(*arguments);
   }

@@ -92,6 +92,14 @@ void Method_table::add(std::string name, Result (App::*method)(Parameters...)) {
                                         name + " takes " + std::to_string(expected_count) + " argument" +
                                             (expected_count == 1 ? "" : "s") + " in a JSON array"});
     }
+    // null is never an argument: read as 0, false or "" it would quietly address company 0 when
+    // the page lost track of a value.
+    for (std::size_t i = 0; i < expected_count; ++i) {
+      if (arguments.elements[i].kind == json::Value::Kind::null) {
+        return std::unexpected(Call_error{Call_error_kind::bad_arguments,
+                                          "argument " + std::to_string(i + 1) + " of " + name + " is null"});
+      }
+    }
     std::tuple<std::remove_cvref_t<Parameters>...> values{};
     std::size_t bad = 0;
     [&]<std::size_t... I>(std::index_sequence<I...>) {

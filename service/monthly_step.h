@@ -19,9 +19,9 @@ struct Game_with_undo {
 // Runs one month once every company has submitted its decisions, writing "decisions_loaded: true"
 // for each submitted company up to the first one missing. A month that fails leaves the game
 // exactly as it was before. Returns the new Step.
-std::expected<std::int64_t, std::string> trigger_month(Game_with_undo state);
+[[nodiscard]] std::expected<std::int64_t, std::string> trigger_month(Game_with_undo state);
 
 // Puts the game back as it was before its last month, once. Returns the Step after going back.
-std::expected<std::int64_t, std::string> revert_month(Game_with_undo state);
+[[nodiscard]] std::expected<std::int64_t, std::string> revert_month(Game_with_undo state);
 
 }  // namespace kavro

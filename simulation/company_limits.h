@@ -17,7 +17,7 @@ inline constexpr std::int64_t max_holding = 100000;
 
 // Fails when adding `added` units to `held` ones would exceed max_holding; `action` and `units`
 // word the error, e.g. "buying" and "machines".
-inline Status check_holding(std::int64_t held, std::int64_t added, std::string_view action,
+[[nodiscard]] inline Status check_holding(std::int64_t held, std::int64_t added, std::string_view action,
                             std::string_view units) {
   if (added > max_holding - held) {
     return error(std::string(action) + " " + std::to_string(added) + " " + std::string(units) +

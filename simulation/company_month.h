@@ -10,7 +10,7 @@ namespace kavro {
 
 // The report of the month being simulated (the last one opened), or an error when the company
 // has none, i.e. a phase was run outside a month.
-std::expected<Report*, std::string> current_report(Company& company);
+[[nodiscard]] std::expected<Report*, std::string> current_report(Company& company);
 
 // The offer's marketing strength: the budget times 1 plus every marketing employee's
 // (Skill × Motivation) × (Working_hours / 8), summed in list order.

@@ -45,7 +45,7 @@ Layoff_result layoff(List<Employee> employees, std::int64_t count);
 
 // Appends `count` new employees (none for 0 or less), each numbered as generate_new_employee_id
 // would number it on the list so far. Fails when the group would exceed max_holding.
-std::expected<List<Employee>, std::string> hire(List<Employee> employees, std::int64_t count,
+[[nodiscard]] std::expected<List<Employee>, std::string> hire(List<Employee> employees, std::int64_t count,
                                                 std::int64_t employee_type, float salary,
                                                 float working_hours, float motivation);
 
@@ -54,12 +54,12 @@ Payroll_result calculate_payroll(List<Employee> employees, float raise);
 
 // Each employee's new motivation from pay, hours and skill growth against the same position in
 // `employees_before_calculations`; fails when the two lists differ in length.
-std::expected<List<Employee>, std::string> calculate_motivation(
+[[nodiscard]] std::expected<List<Employee>, std::string> calculate_motivation(
     List<Employee> employees_after_calculations, const List<Employee>& employees_before_calculations,
     float minimum_wage, float base_term);
 
 // Gives every employee the same daily hours; fails unless they are above 0.
-std::expected<List<Employee>, std::string> set_working_hours(List<Employee> employees, float working_hours);
+[[nodiscard]] std::expected<List<Employee>, std::string> set_working_hours(List<Employee> employees, float working_hours);
 
 // Raises every skill by the relative gain (investment per head) / 1000 and then by 0.1.
 List<Employee> train_employees(List<Employee> employees, float training_investment);

@@ -2,6 +2,7 @@
 // borrowing and repaying, the invoice log summed into the financial report while the cash moves,
 // taxes, bridge loans and the closing private equity.
 #include "simulation/finances.h"
+#include "simulation/check.h"
 
 #include <cstddef>
 #include <string>
@@ -185,6 +186,7 @@ double taxes_on(double operating_profit, float tax_rate) {
 }
 
 Financial_Report Company::calculate_budget(const External_factors& factors, const Decisionsold& decisions) {
+  KAVRO_DCHECK(!Reports.empty(), "the books close the report that the company month opened");
   Balance_sheet& sheet = Reports.back().Balance_sheet;
   Financial_Report report;
 

@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "simulation/fatal.h"
 #include "simulation/random.h"
 #include "simulation/workers.h"
 
@@ -38,16 +37,33 @@ std::uint64_t machine_memory_bytes() {
   return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(page_size);
 }
 
-std::string too_large(std::int64_t customers, long double bytes) {
-  constexpr long double mb = 1024.0L * 1024.0L;
-  return "population_size too large: " + std::to_string(customers) + " customers need " +
-         std::to_string(static_cast<std::uint64_t>(bytes / mb)) + " MB, this machine has " +
-         std::to_string(machine_memory_bytes() / (1024 * 1024)) + " MB";
-}
-
 // Bytes of a customer's profile, unit offset and owned count.
 constexpr std::uint64_t fixed_bytes_per_customer =
     sizeof(Customer_profile) + sizeof(std::int64_t) + sizeof(std::uint32_t);
+
+// The largest base need a customer can draw.
+std::int64_t largest_need(const Sim_config& config) { return std::max(config.Min_base_need, config.Max_base_need - 1); }
+
+// The memory a population is expected to need: every customer's fixed part and room for the
+// average base need (needs are drawn evenly from their range). In long double, so that no
+// configuration overflows the estimate.
+long double expected_bytes(const Sim_config& config) {
+  const long double average_need =
+      (static_cast<long double>(config.Min_base_need) + static_cast<long double>(largest_need(config))) / 2;
+  return static_cast<long double>(config.Population_size) *
+         (fixed_bytes_per_customer + average_need * sizeof(Packed_unit));
+}
+
+// The error of a population that does not fit: it names both settings that size it, since a
+// large base need can be as much at fault as a large population.
+std::string too_large(const Sim_config& config, long double bytes) {
+  constexpr long double mb = 1024.0L * 1024.0L;
+  const long double needed_mb = bytes / mb;
+  const std::string needed = needed_mb < 1e18L ? std::to_string(static_cast<std::uint64_t>(needed_mb)) : "over 10^18";
+  return "population_size too large: " + std::to_string(config.Population_size) + " customers with base needs up to " +
+         std::to_string(largest_need(config)) + " need " + needed + " MB, this machine has " +
+         std::to_string(machine_memory_bytes() / (1024 * 1024)) + " MB";
+}
 
 std::expected<std::shared_ptr<Customer_profiles>, std::string> draw_profiles(const Sim_config& config,
                                                                              std::int64_t companies,
@@ -101,7 +117,7 @@ std::expected<std::shared_ptr<Customer_profiles>, std::string> draw_profiles(con
   }
   const long double needed = static_cast<long double>(size) * fixed_bytes_per_customer +
                              static_cast<long double>(total_units) * sizeof(Packed_unit);
-  if (needed > static_cast<long double>(machine_memory_bytes())) return std::unexpected(too_large(size, needed));
+  if (needed > static_cast<long double>(machine_memory_bytes())) return std::unexpected(too_large(config, needed));
 
   run_workers(size, workers, [&](Interval interval, unsigned worker) {
     for (std::int64_t i = interval.Start; i < interval.Stop_before; ++i) {
@@ -138,27 +154,27 @@ External_factors new_game_external_factors() {
   return factors;
 }
 
+Status check_population_settings(const Sim_config& config) {
+  if (config.Min_base_need <= 0) return error("min_base_need must be > 0");
+  if (config.Max_base_need < config.Min_base_need) return error("max_base_need must be >= min_base_need");
+  if (config.Population_size < 0) return error("population_size must be >= 0");
+  // An owned count is 32 bits wide; a larger need could never be held in memory anyway.
+  if (largest_need(config) > std::numeric_limits<std::uint32_t>::max() ||
+      expected_bytes(config) > static_cast<long double>(machine_memory_bytes())) {
+    return error(too_large(config, expected_bytes(config)));
+  }
+  return {};
+}
+
 std::expected<Population, std::string> generate_population(const Sim_config& config, std::int64_t companies,
                                                            unsigned workers) {
-  if (config.Min_base_need <= 0) return std::unexpected("min_base_need must be > 0");
-  if (config.Max_base_need < config.Min_base_need) return std::unexpected("max_base_need must be >= min_base_need");
-  if (config.Population_size < 0) return std::unexpected("population_size must be >= 0");
-  // An owned count is 32 bits wide; a larger need could never be held in memory anyway.
-  const std::int64_t largest_need = std::max(config.Min_base_need, config.Max_base_need - 1);
-  const long double fixed_bytes = static_cast<long double>(config.Population_size) * fixed_bytes_per_customer;
-  if (largest_need > std::numeric_limits<std::uint32_t>::max() ||
-      fixed_bytes > static_cast<long double>(machine_memory_bytes())) {
-    return std::unexpected(too_large(config.Population_size,
-                                     fixed_bytes + static_cast<long double>(config.Population_size) *
-                                                       static_cast<long double>(config.Min_base_need) *
-                                                       sizeof(Packed_unit)));
-  }
+  if (Status valid = check_population_settings(config); !valid) return std::unexpected(valid.error());
   try {
     auto profiles = draw_profiles(config, companies, workers > 0 ? workers : worker_count());
     if (!profiles) return std::unexpected(std::move(profiles.error()));
     return Population(std::shared_ptr<const Customer_profiles>(std::move(*profiles)));
   } catch (const std::bad_alloc&) {
-    return std::unexpected(too_large(config.Population_size, fixed_bytes));
+    return std::unexpected(too_large(config, expected_bytes(config)));
   }
 }
 
@@ -200,14 +216,14 @@ List<Company> generate_companies(std::int64_t count, const External_factors& fac
   return companies;
 }
 
-Game_state New_game(std::int64_t companies, std::string name, Sim_config config) {
+std::expected<Game_state, std::string> New_game(std::int64_t companies, std::string name, Sim_config config) {
   Game_state game;
   game.Step = -1;
   game.Step_simulated = false;
   game.Game_name = std::move(name);
   game.External_factors = new_game_external_factors();
   auto population = generate_population(config, companies);
-  if (!population) fatal(population.error());
+  if (!population) return std::unexpected(std::move(population.error()));
   game.Population = std::move(*population);
   game.Companies = generate_companies(companies, game.External_factors, new_game_marketing_employees,
                                       new_game_working_hours, config.Default_company);

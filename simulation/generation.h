@@ -12,6 +12,7 @@
 #include "simulation/records/game_state.h"
 #include "simulation/records/list.h"
 #include "simulation/records/sim_config.h"
+#include "simulation/status.h"
 
 namespace kavro {
 
@@ -21,18 +22,24 @@ inline constexpr std::int64_t new_game_marketing_employees = 5;
 inline constexpr float new_game_working_hours = 8.0f;
 
 // A new game: month -1, the new game's external factors, the population drawn in parallel and
-// `companies` companies made from the configured template. A configuration that cannot make a
-// population stops the process.
-Game_state New_game(std::int64_t companies, std::string name, Sim_config config);
+// `companies` companies made from the configured template; or the error of a configuration that
+// cannot make a population (generate_population's texts).
+[[nodiscard]] std::expected<Game_state, std::string> New_game(std::int64_t companies, std::string name,
+                                                              Sim_config config);
 
 // The external factors every new game starts with.
 External_factors new_game_external_factors();
+
+// The checks a configuration must pass before a population is drawn: "min_base_need must be > 0",
+// "max_base_need must be >= min_base_need", "population_size must be >= 0", and a population too
+// large for this machine's memory. Cheap: nothing is drawn or allocated.
+[[nodiscard]] Status check_population_settings(const Sim_config& config);
 
 // Draws the configuration's Population_size customers in parallel, `workers` at once (0: one
 // per logical processor), each with one loyalty of 0 per company. Errors: "min_base_need must
 // be > 0", "max_base_need must be >= min_base_need", "population_size must be >= 0", and a
 // population too large for this machine's memory.
-std::expected<Population, std::string> generate_population(const Sim_config& config, std::int64_t companies,
+[[nodiscard]] std::expected<Population, std::string> generate_population(const Sim_config& config, std::int64_t companies,
                                                            unsigned workers = 0);
 
 // A standard normal draw that is 0 or more: distributed as a draw repeated until it is not

@@ -1,5 +1,6 @@
 // The small shared operations of the simulation: rounding, work division, employee numbers.
 #include "simulation/helper.h"
+#include "simulation/check.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +29,8 @@ double round(double value, std::int64_t places) {
 }
 
 std::vector<Interval> split_load(std::int64_t count, std::int64_t parts) {
+  KAVRO_DCHECK(parts >= 1, "work is split into one part or more");
+  KAVRO_DCHECK(count >= 0, "a count of work is 0 or more");
   const std::int64_t base = count / parts;
   const std::int64_t extra = count % parts;
   std::vector<Interval> intervals;

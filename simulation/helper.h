@@ -26,6 +26,6 @@ std::int64_t generate_new_employee_id(const List<Employee>& employees);
 
 // The first employee of the list with the given Id, or the error
 // "could not find employee with Id <id>".
-std::expected<Employee*, std::string> find_employee_by_id(std::int64_t id, List<Employee>& employees);
+[[nodiscard]] std::expected<Employee*, std::string> find_employee_by_id(std::int64_t id, List<Employee>& employees);
 
 }  // namespace kavro

@@ -19,7 +19,7 @@
 namespace kavro {
 
 // What one market step hands back to the month.
-struct Economy_result {
+struct [[nodiscard]] Economy_result {
   List<FinanceReportEntry> sales_entries;  ///< one "Products sold in stores" line per company
   List<Purchasing_statistics> statistics;  ///< one per company, then the whole market
   Status status;                           ///< the error when the step could not run

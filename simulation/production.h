@@ -44,7 +44,7 @@ struct Machine_output {
 // Depreciates every machine, sells `machines_to_sell` from the front and appends
 // `machines_to_purchase` copies of the machine on offer. Every count is checked before anything
 // changes: negative counts, selling more than held and holding more than max_holding fail.
-std::expected<Machines_result, std::string> calculate_machines(List<Machine> machines,
+[[nodiscard]] std::expected<Machines_result, std::string> calculate_machines(List<Machine> machines,
                                                                std::int64_t machines_to_purchase,
                                                                std::int64_t machines_to_sell,
                                                                const Machine& machine_on_offer,
@@ -57,14 +57,14 @@ std::expected<Machines_result, std::string> calculate_machines(List<Machine> mac
 Assignment assign_workers(List<Machine> machines, const List<Employee>& production_personelle);
 
 // Runs every machine and sums base, bonus, material and energy; books their costs.
-std::expected<Production_output, std::string> produce(const List<Machine>& machines, const Product& product,
+[[nodiscard]] std::expected<Production_output, std::string> produce(const List<Machine>& machines, const Product& product,
                                                       Production_report report, const External_factors& factors,
                                                       List<Employee>& production_personelle);
 
 // One machine's output from its assigned workers' average hours, skill and motivation; nothing
 // below its minimum of workers. Fails for a minimum of 0 or less, an assigned Id that is not in
 // the list, or an output too large to count.
-std::expected<Machine_output, std::string> calculate_machine_production(const Machine& machine,
+[[nodiscard]] std::expected<Machine_output, std::string> calculate_machine_production(const Machine& machine,
                                                                         List<Employee>& production_personelle);
 
 }  // namespace kavro

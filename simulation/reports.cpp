@@ -1,6 +1,7 @@
 // The month's report of a company: the sales report from the market's figures, the stock lowered
 // by the units sold, the sales line booked and the books closed.
 #include "simulation/reports.h"
+#include "simulation/check.h"
 
 #include "simulation/finances.h"
 
@@ -46,6 +47,7 @@ Sales_report Company::compile_sales_report(const Purchasing_statistics& statisti
 void Company::compile_reports(const FinanceReportEntry& sales_entry, const Sales_statistics& market,
                               const Decisionsold& decisions, const Purchasing_statistics& statistics,
                               const External_factors& factors) {
+  KAVRO_DCHECK(!Reports.empty(), "a report is compiled into the one the company month opened");
   Report& report = Reports.back();
   report.Sales_report = compile_sales_report(statistics, market.Products_sold);
   // The stock is lowered and the sales booked before the books run, so external storage is

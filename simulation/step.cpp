@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <string>
 
+#include "simulation/decision_ranges.h"
+#include "simulation/check.h"
 #include "simulation/records.h"
+#include "simulation/records/finite.h"
 
 namespace kavro {
 namespace {
@@ -58,9 +61,26 @@ void write_results(const Game_state& game) {
   std::printf("avr missing products: %s\n", six_decimals(missing_per_customer).c_str());
 }
 
+// Fails when a figure of the month is not a finite number. The decision ranges keep every single
+// month finite, but some effects compound from month to month (raises, training); a month that
+// would carry one past the range of its numbers fails, rather than sending the page figures it
+// cannot show.
+Status check_figures_finite(const List<Company>& companies, const Sales_statistics& market) {
+  for (const Company& company : companies) {
+    if (!all_finite(company)) return error("this month would make figures too large to keep");
+  }
+  if (!all_finite(market)) return error("this month would make figures too large to keep");
+  return {};
+}
+
 }  // namespace
 
 Status Game_state::Simulate_step() {
+  // Every company's decisions are checked before anything changes, also when they did not come
+  // through Submit_decisions.
+  for (const Decisionsold& decisions : Current_decisions) {
+    if (Status valid = check_decisions(decisions); !valid) return valid;
+  }
   Step_simulated = false;
   Step += 1;
   External_factors.Month = Step;
@@ -82,12 +102,16 @@ Status Game_state::Simulate_step() {
   std::fputs("Simulatig economy done!\n", stderr);
   std::fputs("================ Compiling reports =============== \n", stderr);
 
+  KAVRO_DCHECK(economy.statistics.size() == Companies.size() + 1,
+               "the market hands back one statistics element per company and one for the whole market");
   Market_sales_statistics.push_back(market_statistics(economy.statistics.back(), Market_sales_statistics));
   for (std::size_t i = 0; i < Companies.size(); ++i) {
     std::printf("Compiling reports for company %zu\n", i);
     Companies[i].compile_reports(economy.sales_entries[i], Market_sales_statistics.back(), Current_decisions[i],
                                  economy.statistics[i], External_factors);
   }
+
+  if (Status finite = check_figures_finite(Companies, Market_sales_statistics.back()); !finite) return finite;
 
   Step_simulated = true;
   std::fill(Decisions_submitted.begin(), Decisions_submitted.end(), false);

@@ -28,6 +28,6 @@ struct Value::Member {
 };
 
 // Parses a whole JSON text; the error text says why it is not well-formed.
-std::expected<Value, std::string> parse(std::string_view text);
+[[nodiscard]] std::expected<Value, std::string> parse(std::string_view text);
 
 }  // namespace kavro::json

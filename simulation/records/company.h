@@ -42,14 +42,14 @@ struct Company {
   List<Employee> Production_personelle;     ///< the production employees (type 0)
 
   // The company's whole month before the market: personnel, product, production, logistics.
-  Status simulate_company(Decisionsold decisions, External_factors factors);
+  [[nodiscard]] Status simulate_company(Decisionsold decisions, External_factors factors);
   // The personnel phase: turnover, layoffs, hires, pay, hours, training, motivation.
-  Status simulate_employees(const Decisionsold& decisions, const External_factors& factors);
+  [[nodiscard]] Status simulate_employees(const Decisionsold& decisions, const External_factors& factors);
   // The production phase: machines bought and sold, workers assigned, output and its costs.
-  Status calculate_production(const Decisionsold& decisions, const External_factors& factors,
+  [[nodiscard]] Status calculate_production(const Decisionsold& decisions, const External_factors& factors,
                               Balance_sheet& sheet);
   // The logistics phase: warehouses bought or sold as decided.
-  std::expected<Logistics_entries, std::string> calculate_logistics(const Decisionsold& decisions);
+  [[nodiscard]] std::expected<Logistics_entries, std::string> calculate_logistics(const Decisionsold& decisions);
   // Completes the month's report after the market: sales report, stock, sales line, books.
   void compile_reports(const FinanceReportEntry& sales_entry, const Sales_statistics& market,
                        const Decisionsold& decisions, const Purchasing_statistics& statistics,

@@ -28,7 +28,7 @@ struct Game_state {
   ::kavro::External_factors External_factors;       ///< the current macro-economic parameters
 
   // Runs one month: every company, the market, then every company's report and books.
-  Status Simulate_step();
+  [[nodiscard]] Status Simulate_step();
 };
 
 }  // namespace kavro

@@ -64,3 +64,14 @@ TEST(FindEmployeeById, FindsTheFirstMatchOrNamesTheMissingId) {
 
 }  // namespace
 }  // namespace kavro
+
+// A split into no parts is a mistake of the calling code, not of any input: builds with the debug
+// checks stop loudly instead of dividing by zero.
+TEST(HelperDeathTest, SplittingIntoNoPartsStopsWhereDebugChecksAreOn) {
+#if !defined(NDEBUG) || defined(KAVRO_DEBUG_CHECKS)
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(kavro::split_load(10, 0), "check failed: parts >= 1");
+#else
+  GTEST_SKIP() << "the debug checks are off in this build";
+#endif
+}

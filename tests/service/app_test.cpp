@@ -202,11 +202,11 @@ TEST_F(App_test, LoadingKeepsWhatTheFileLeavesOut) {
   EXPECT_EQ(ok("Get_current_stock", "[0]"), "42");
   EXPECT_EQ(ok("Get_bank_balance", "[0]"), "1000000");
 
-  // A value of the wrong kind: the error, and the other keys applied.
+  // A value of the wrong kind: the error, and nothing of the file applied.
   folder_.write_sim_config(R"({"Population_size": "many", "Default_company": {"Balance": 777}})");
   EXPECT_EQ(failure("Initial_app_load"), "error in sim_config.json");
   ASSERT_EQ(ok("New_simulation"), "-1");
-  EXPECT_EQ(ok("Get_bank_balance", "[0]"), "777");
+  EXPECT_EQ(ok("Get_bank_balance", "[0]"), "1000000");
   EXPECT_EQ(ok("Get_current_stock", "[0]"), "42");
 }
 

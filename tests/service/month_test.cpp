@@ -90,10 +90,11 @@ TEST_F(Month_test, AFailedMonthLeavesTheGameAsItWasAndCannotBeUndone) {
   const std::string balance_before = ok("Get_bank_balance", "[0]");
   const std::string stock_before = ok("Get_current_stock", "[0]");
 
-  Decisionsold no_hours = sensible_decisions();
-  no_hours.Working_hours_for_production = 0;
-  submit(no_hours);
-  EXPECT_EQ(failure("Trigger_simulation", "[true]"), "working hours must be > 0h");
+  // Within range, but the company holds one warehouse: the month fails in logistics.
+  Decisionsold sell_too_many = sensible_decisions();
+  sell_too_many.Purchase_of_warehouses = -2;
+  submit(sell_too_many);
+  EXPECT_EQ(failure("Trigger_simulation", "[true]"), "can't sell more warehouses than you have");
 
   EXPECT_EQ(ok("Get_simulation_step"), "0");
   EXPECT_EQ(record<External_factors>("Get_External_Factors", "[0,0]").Month, 0);
@@ -105,7 +106,7 @@ TEST_F(Month_test, AFailedMonthLeavesTheGameAsItWasAndCannotBeUndone) {
   // The undo of month 0 went with the failed month.
   EXPECT_EQ(failure("Revert_simulation"), "cannot go back to previous step");
   // The submission is still there: the same month fails again until it is mended.
-  EXPECT_EQ(failure("Trigger_simulation", "[true]"), "working hours must be > 0h");
+  EXPECT_EQ(failure("Trigger_simulation", "[true]"), "can't sell more warehouses than you have");
   submit(sensible_decisions());
   EXPECT_EQ(ok("Trigger_simulation", "[true]"), "1");
 }
@@ -170,7 +171,7 @@ class Two_companies : public ::testing::Test {
     random::set_seed(77);
     Sim_config config;
     EXPECT_TRUE(json::read_text(shipped_sim_config_with_population(2000), config));
-    game = New_game(2, "two", config);
+    game = New_game(2, "two", config).value();
     for (Decisionsold& decisions : game.Current_decisions) decisions = sensible_decisions();
   }
   Game_with_undo state() { return {game, snapshot, snapshot_taken}; }

@@ -148,7 +148,7 @@ TEST(GenerationTest, APopulationLargerThanMemoryIsRefused) {
   Sim_config config = small_config(std::int64_t{1} << 40);
   auto population = generate_population(config, 1);
   ASSERT_FALSE(population.has_value());
-  EXPECT_TRUE(population.error().starts_with("population_size too large: 1099511627776 customers need "))
+  EXPECT_TRUE(population.error().starts_with("population_size too large: 1099511627776 customers with base needs up to 3 need "))
       << population.error();
 
   config = small_config(1'000);
@@ -208,7 +208,7 @@ TEST(GenerationTest, EmployeeSkillIsDrawnAroundOne) {
 
 TEST(GenerationTest, ShippedNewGame) {
   Sim_config config = small_config(2'000);
-  const Game_state game = New_game(1, "Test_ui", config);
+  const Game_state game = New_game(1, "Test_ui", config).value();
   EXPECT_EQ(game.Step, -1);
   EXPECT_FALSE(game.Step_simulated);
   EXPECT_EQ(game.Game_name, "Test_ui");
@@ -249,7 +249,7 @@ TEST(GenerationTest, ShippedNewGame) {
 
 TEST(GenerationTest, CompaniesAreIndependentCopiesAndAGameLeavesTheTemplateAlone) {
   const Sim_config config = small_config(100);
-  Game_state game = New_game(3, "three", config);
+  Game_state game = New_game(3, "three", config).value();
   ASSERT_EQ(game.Companies.size(), 3u);
   for (std::int64_t k = 0; k < 3; ++k) {
     EXPECT_EQ(game.Companies[static_cast<std::size_t>(k)].Id, k);
@@ -261,30 +261,38 @@ TEST(GenerationTest, CompaniesAreIndependentCopiesAndAGameLeavesTheTemplateAlone
   EXPECT_EQ(game.Companies[1].Machines[0].Value, 90000.0f);
   EXPECT_EQ(game.Companies[2].Warehouses.size(), 1u);
 
-  const Game_state second = New_game(1, "again", config);
+  const Game_state second = New_game(1, "again", config).value();
   EXPECT_EQ(second.Companies[0].Machines[0].Value, 90000.0f);
   EXPECT_EQ(second.Companies[0].Warehouses.size(), 1u);
 }
 
 // A fatal stop: the message after the local date and time, exit status 1.
-class GenerationDeathTest : public testing::Test {
- protected:
-  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
-};
-
-TEST_F(GenerationDeathTest, ConfigurationsThatCannotMakeAPopulationStopTheProcess) {
-  Sim_config config = small_config(10);
-  config.Min_base_need = 0;
-  EXPECT_EXIT(New_game(1, "x", config), testing::ExitedWithCode(1),
-              "^[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} min_base_need must be > 0\n$");
-  EXPECT_EXIT(New_game(1, "x", Sim_config{}), testing::ExitedWithCode(1), "min_base_need must be > 0");
-  config.Min_base_need = 3;
-  config.Max_base_need = 2;
-  EXPECT_EXIT(New_game(1, "x", config), testing::ExitedWithCode(1), "max_base_need must be >= min_base_need");
-  config = small_config(-5);
-  EXPECT_EXIT(New_game(1, "x", config), testing::ExitedWithCode(1), "population_size must be >= 0");
-  config = small_config(std::int64_t{1} << 50);
-  EXPECT_EXIT(New_game(1, "x", config), testing::ExitedWithCode(1), "population_size too large");
+// A configuration that cannot make a population is an error of New_game, never a stop: the
+// service hands it to the page.
+TEST(GenerationTest, ConfigurationsThatCannotMakeAPopulationAreErrors) {
+  const auto with = [](auto change) {
+    Sim_config config = small_config(10);
+    change(config);
+    return config;
+  };
+  const struct {
+    Sim_config config;
+    std::string error_start;
+  } cases[] = {
+      {with([](Sim_config& c) { c.Min_base_need = 0; }), "min_base_need must be > 0"},
+      {Sim_config{}, "min_base_need must be > 0"},
+      {with([](Sim_config& c) { c.Min_base_need = 3, c.Max_base_need = 2; }), "max_base_need must be >= min_base_need"},
+      {small_config(-5), "population_size must be >= 0"},
+      {small_config(std::int64_t{1} << 50), "population_size too large: 1125899906842624 customers"},
+      // The estimate must neither overflow nor blame only the population size.
+      {with([](Sim_config& c) { c.Max_base_need = 1'000'000'000'000; }),
+       "population_size too large: 10 customers with base needs up to 999999999999 need"},
+  };
+  for (const auto& c : cases) {
+    const auto game = New_game(1, "x", c.config);
+    ASSERT_FALSE(game.has_value());
+    EXPECT_TRUE(game.error().starts_with(c.error_start)) << game.error();
+  }
 }
 
 }  // namespace

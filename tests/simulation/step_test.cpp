@@ -27,7 +27,7 @@ Sim_config shipped_config_with_population(std::int64_t population_size) {
 // A new game of `companies` companies whose decisions for the first month are in.
 Game_state game_ready_to_run(std::int64_t companies, std::int64_t population_size = 2000) {
   random::set_seed(5);
-  Game_state game = New_game(companies, "step", shipped_config_with_population(population_size));
+  Game_state game = New_game(companies, "step", shipped_config_with_population(population_size)).value();
   for (std::size_t i = 0; i < game.Current_decisions.size(); ++i) {
     Decisionsold& decisions = game.Current_decisions[i];
     decisions.Marketing = 5000.0f * static_cast<float>(i + 1);
@@ -176,13 +176,27 @@ TEST(SimulateStep, FailsWhenTheDecisionsDoNotMatchTheCompanies) {
 
 TEST(SimulateStep, PassesOnACompanysErrorAndStopsThere) {
   Game_state game = game_ready_to_run(2);
-  game.Current_decisions[0].Working_hours_for_marketing = 0;
+  game.Current_decisions[0].Purchase_of_warehouses = -2;  // it holds one
   Status status;
   const Streams streams = run_step(game, status);
-  EXPECT_EQ(status, error("working hours must be > 0h"));
+  EXPECT_EQ(status, error("can't sell more warehouses than you have"));
   EXPECT_EQ(streams.out.find("Simulating company 1"), std::string::npos);
   EXPECT_EQ(game.Companies[1].Reports.size(), 0u);
   EXPECT_EQ(game.Market_sales_statistics.size(), 0u);
+}
+
+// Decisions that did not come through the service are checked too, before anything changes.
+TEST(SimulateStep, RefusesDecisionsOutOfRangeBeforeAnythingChanges) {
+  Game_state game = game_ready_to_run(2);
+  game.Current_decisions[1].Working_hours_for_marketing = 0;
+  const Game_state before = game;
+  Status status;
+  const Streams streams = run_step(game, status);
+  EXPECT_EQ(status, error("Working hours for marketing must be above 0"));
+  EXPECT_EQ(streams.out, "");
+  EXPECT_EQ(streams.err, "");
+  EXPECT_EQ(game.Step, before.Step);
+  EXPECT_EQ(game.Companies[0].Reports.size(), 0u);
 }
 
 }  // namespace
