@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/platform.h"
 #include "service/app.h"
 #include "service/monthly_step.h"
 #include "simulation/generation.h"
@@ -14,7 +15,7 @@ namespace kavro {
 namespace {
 
 // The whole content of a readable regular file, or nothing.
-std::optional<std::string> read_whole_file(const std::string& path) {
+std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
   std::error_code ignored;
   if (!std::filesystem::is_regular_file(path, ignored)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
@@ -52,9 +53,9 @@ std::int64_t App::New_simulation() {
 
 Status App::Initial_app_load() {
   std::lock_guard lock(mutex_);
-  const std::string path = simulation_folder_ + "config/sim_config.json";
+  const std::filesystem::path path = simulation_folder_ / "config/sim_config.json";
   const std::optional<std::string> text = read_whole_file(path);
-  if (!text) return error("error loading sim_config.json at '" + path + "'");
+  if (!text) return error("error loading sim_config.json at '" + platform::path_text(path) + "'");
   // Keys missing from the file keep the values of an earlier load.
   if (!json::read_text(*text, config)) return error("error in sim_config.json");
   return {};
