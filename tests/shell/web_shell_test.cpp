@@ -60,10 +60,13 @@ class Running_web_shell {
   const fs::path& folder() const { return folder_; }
 
  private:
+  // One line of output, its end as "\n" also from a Windows program (which writes "\r\n").
   std::string read_line() {
     char line[512] = "";
     if (std::fgets(line, sizeof line, output_) == nullptr) return "";
-    return line;
+    std::string text = line;
+    if (text.ends_with("\r\n")) text.erase(text.size() - 2, 1);
+    return text;
   }
 
   static inline int count_ = 0;
