@@ -51,12 +51,12 @@ wine64 "$game/kavro.exe" >"$work/first.out" 2>"$work/first.err" &
 first=$!
 check "Edge is started and loads the game" wait_for 60 has_visits 1
 
-address=$(sed -n 's/^Kavro is served at //p' "$work/first.out")
+address=$(tr -d '\r' <"$work/first.out" | sed -n 's/^Kavro is served at //p')
 command_line=$(grep -m1 '^command: ' "$log")
 check "the address is 127.0.0.1 with a token" grep -Eq '^http://127\.0\.0\.1:[0-9]+/\?token=[0-9a-f]{32}$' <<<"$address"
 expected="command: $(windows_path "$edge") --app=$address \"--user-data-dir=$(windows_path "$game")\\edge-profile\" --window-size=1440,900 --no-first-run --no-default-browser-check"
-check "Edge's command line: app mode, the game's own profile, 1440x900" test "$command_line" = "$expected" ||
-  printf '  got:      %s\n  expected: %s\n' "$command_line" "$expected"
+check "Edge's command line: app mode, the game's own profile, 1440x900" test "$command_line" = "$expected"
+[[ $command_line == "$expected" ]] || printf '  got:      %s\n  expected: %s\n' "$command_line" "$expected"
 check "the page loads and a call answers" grep -q '^visit: page 200 call 200 {"result":"Hello Edge, It'"'"'s show time!"}$' "$log"
 for file in simulation/config/config.json simulation/config/sim_config.json simulation/defaults/company.json; do
   check "$file is copied byte for byte into the non-ASCII folder" cmp -s "$source_dir/$file" "$game/$file"
