@@ -1,11 +1,12 @@
 # kavro_embed_files(): turns files into a static library of generated Embedded_file entries.
 #
-#   kavro_embed_files(<target> FUNCTION <name> ROOT <folder> PATHS <relative path>... [DEPENDS <target or file>...])
+#   kavro_embed_files(<target> FUNCTION <name> ROOT <folder> [FILES <relative path>...] [FOLDERS <relative path>...]
+#                     [DEPENDS <target or file>...])
 #
 # FUNCTION names the generated accessor declared in cmake/embed/embedded_files.h. The output is
-# regenerated when a file named in PATHS or anything in DEPENDS changes; a folder in PATHS is only
-# known after its content has been built, so name the target that builds it and a file it touches
-# on every build (a stamp) in DEPENDS.
+# regenerated when a file named in FILES or anything in DEPENDS changes. A folder's content is only
+# known after it has been built (it may not even exist when the build is configured), so name the
+# target that builds it and a file it touches on every build (a stamp) in DEPENDS.
 include_guard(GLOBAL)
 
 add_executable(kavro_embed_tool ${CMAKE_CURRENT_LIST_DIR}/embed/embed_files.cpp)
@@ -15,16 +16,11 @@ cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH kavro_embed_root)
 set(KAVRO_EMBED_SOURCE_ROOT ${kavro_embed_root} CACHE INTERNAL "include root of embedded_files.h")
 
 function(kavro_embed_files target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "FUNCTION;ROOT" "PATHS;DEPENDS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "FUNCTION;ROOT" "FILES;FOLDERS;DEPENDS")
   set(output ${CMAKE_CURRENT_BINARY_DIR}/${target}.cpp)
-  set(inputs)
-  foreach(path IN LISTS arg_PATHS)
-    if(NOT IS_DIRECTORY ${arg_ROOT}/${path})
-      list(APPEND inputs ${arg_ROOT}/${path})
-    endif()
-  endforeach()
+  list(TRANSFORM arg_FILES PREPEND ${arg_ROOT}/ OUTPUT_VARIABLE inputs)
   add_custom_command(OUTPUT ${output}
-    COMMAND kavro_embed_tool ${output} ${arg_FUNCTION} ${arg_ROOT} ${arg_PATHS}
+    COMMAND kavro_embed_tool ${output} ${arg_FUNCTION} ${arg_ROOT} ${arg_FILES} ${arg_FOLDERS}
     DEPENDS kavro_embed_tool ${inputs} ${arg_DEPENDS}
     COMMENT "Embedding ${arg_ROOT}"
     VERBATIM)

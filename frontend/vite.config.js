@@ -5,6 +5,10 @@ import { fileURLToPath } from 'node:url';
 
 const from_here = (relative) => fileURLToPath(new URL(relative, import.meta.url));
 
+// Files the C++ build generates (the record mirrors) live in its build folder, never in src/. The
+// build names its folder; unit tests and the dev server use the release preset's.
+const generated_dir = process.env.KAVRO_GENERATED_DIR ?? from_here('../build/release/frontend/generated');
+
 export default defineConfig({
   plugins: [svelte()],
   // Relative asset paths, so the page works from any root the shells serve it under.
@@ -23,7 +27,10 @@ export default defineConfig({
       },
     },
   },
-  resolve: process.env.VITEST ? { conditions: ['browser'] } : undefined,
+  resolve: {
+    alias: { $generated: generated_dir },
+    ...(process.env.VITEST ? { conditions: ['browser'] } : {}),
+  },
   test: {
     include: ['src/**/*.test.js'],
   },

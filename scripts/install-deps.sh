@@ -14,6 +14,7 @@ packages=(
   xvfb xauth x11-utils imagemagick                  # the desktop window's smoke test and screenshots
   chromium                                          # end-to-end tests of the page
   nodejs npm                                        # the page's toolchain
+  g++-mingw-w64-x86-64-posix wine64 zip curl        # the Windows build, its tests under wine, its zip
 )
 
 missing=()

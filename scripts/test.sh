@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the C++ suites (release build,
 # then the core and service suites under ASan+UBSan and under TSan), the page's unit tests and
-# the end-to-end tests of the page in Chromium against kavro-web, and every fuzz target for a
-# bounded time under ASan+UBSan (scripts/fuzz.sh).
+# the end-to-end tests of the page in Chromium against kavro-web, every fuzz target for a bounded
+# time under ASan+UBSan (scripts/fuzz.sh), and the Windows build under wine64.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,6 +14,8 @@ ctest --preset release
 
 (cd frontend && npm run test:unit)
 (cd frontend && KAVRO_WEB="$PWD/../build/release/bin/kavro-web" npm run test:e2e)
+
+scripts/test-windows.sh
 
 for preset in asan tsan; do
   cmake --preset "$preset"

@@ -20,7 +20,7 @@ auto read_report(bool game_loaded, const Game_state& game, std::int64_t company,
 
 }  // namespace
 
-App::App(std::string simulation_folder) : simulation_folder_(std::move(simulation_folder)) {}
+App::App(std::filesystem::path simulation_folder) : simulation_folder_(std::move(simulation_folder)) {}
 
 void App::startup(void* context) {
   std::lock_guard lock(mutex_);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <filesystem>
 #include <mutex>
 #include <string>
 
@@ -17,7 +18,7 @@ namespace kavro {
 class App {
  public:
   // `simulation_folder` is the data folder followed by "simulation/".
-  explicit App(std::string simulation_folder);
+  explicit App(std::filesystem::path simulation_folder);
 
   // Start-up hook: keeps the shell's context. Not published to the page.
   void startup(void* context);
@@ -68,7 +69,7 @@ class App {
  private:
   std::mutex mutex_;    // guards everything below
   void* ctx = nullptr;  ///< the shell's context from the start-up hook; unused by the game
-  std::string simulation_folder_;      ///< where "config/sim_config.json" is read
+  std::filesystem::path simulation_folder_;  ///< where "config/sim_config.json" is read
   Game_state game;                     ///< the running game; all zero until the first new game
   bool game_loaded = false;            ///< true once a game has been made
   Sim_config config;                   ///< the configuration read from sim_config.json

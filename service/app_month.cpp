@@ -4,6 +4,7 @@
 #include <fstream>
 #include <utility>
 
+#include "platform/platform.h"
 #include "service/app.h"
 #include "service/monthly_step.h"
 #include "simulation/generation.h"
@@ -22,7 +23,7 @@ enum class Read_failure { unreadable, too_large };
 
 // The whole content of a readable regular file of at most most_settings_bytes. The size is checked
 // before anything is read, and nothing past that size is read: a file that grew since is refused.
-std::expected<std::string, Read_failure> read_settings_file(const std::string& path) {
+std::expected<std::string, Read_failure> read_settings_file(const std::filesystem::path& path) {
   std::error_code failed;
   if (!std::filesystem::is_regular_file(path, failed)) return std::unexpected(Read_failure::unreadable);
   const std::uintmax_t size = std::filesystem::file_size(path, failed);
@@ -73,12 +74,12 @@ std::expected<std::int64_t, std::string> App::New_simulation() {
 
 Status App::Initial_app_load() {
   std::lock_guard lock(mutex_);
-  const std::string path = simulation_folder_ + "config/sim_config.json";
+  const std::filesystem::path path = simulation_folder_ / "config/sim_config.json";
   const auto text = read_settings_file(path);
   if (!text && text.error() == Read_failure::too_large) {
-    return error("sim_config.json at '" + path + "' is larger than 16 MiB");
+    return error("sim_config.json at '" + platform::path_text(path) + "' is larger than 16 MiB");
   }
-  if (!text) return error("error loading sim_config.json at '" + path + "'");
+  if (!text) return error("error loading sim_config.json at '" + platform::path_text(path) + "'");
   // Keys missing from the file keep the values of an earlier load. A file with any fault changes
   // nothing: it is read into a copy, which replaces the configuration only when all of it is sound.
   Sim_config loaded = config;

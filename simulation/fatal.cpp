@@ -5,17 +5,25 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/platform.h"
+
 namespace kavro {
+namespace {
+
+void (*fatal_message_display)(std::string_view) = nullptr;  // set once at start-up
+
+}  // namespace
+
+void show_fatal_messages_with(void (*show)(std::string_view text)) { fatal_message_display = show; }
 
 void fatal(std::string_view text) {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
+  const std::tm local = platform::local_time(std::time(nullptr));
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y/%m/%d %H:%M:%S", &local);
   std::fflush(stdout);
   std::fprintf(stderr, "%s %.*s\n", stamp, static_cast<int>(text.size()), text.data());
   std::fflush(stderr);
+  if (fatal_message_display != nullptr) fatal_message_display(text);
   std::exit(1);
 }
 

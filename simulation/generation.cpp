@@ -1,8 +1,6 @@
 // The making of a new game: population, companies and employees from the configuration.
 #include "simulation/generation.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -10,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/platform.h"
 #include "simulation/random.h"
 #include "simulation/workers.h"
 
@@ -30,12 +29,7 @@ namespace {
 }
 
 // Bytes of memory this machine has; a population must fit in it.
-std::uint64_t machine_memory_bytes() {
-  const long pages = sysconf(_SC_PHYS_PAGES);
-  const long page_size = sysconf(_SC_PAGE_SIZE);
-  if (pages <= 0 || page_size <= 0) return std::numeric_limits<std::uint64_t>::max();
-  return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(page_size);
-}
+std::uint64_t machine_memory_bytes() { return platform::memory_bytes(); }
 
 // Bytes of a customer's profile, unit offset and owned count.
 constexpr std::uint64_t fixed_bytes_per_customer =

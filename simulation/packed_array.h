@@ -7,6 +7,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/platform.h"
+
 namespace kavro {
 
 // Uninitialised memory for Packed_array. Large blocks come straight from the kernel, aligned to
@@ -32,13 +34,11 @@ class Raw_block {
  private:
   void swap(Raw_block& other) noexcept {
     std::swap(data_, other.data_);
-    std::swap(mapping_, other.mapping_);
-    std::swap(mapping_length_, other.mapping_length_);
+    std::swap(pages_, other.pages_);
   }
 
   void* data_ = nullptr;
-  void* mapping_ = nullptr;  ///< the kernel mapping holding data_, or null for the heap
-  std::size_t mapping_length_ = 0;
+  platform::Page_block pages_;  ///< the system's pages holding data_; no mapping for the heap
 };
 
 // A fixed-size array of trivially copyable values. No constructor runs on allocation, so the

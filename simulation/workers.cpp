@@ -1,8 +1,6 @@
 // A small persistent thread pool that runs the tasks of run_workers.
 #include "simulation/workers.h"
 
-#include <sched.h>
-
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -10,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/platform.h"
 #include "simulation/helper.h"
 
 namespace kavro {
@@ -84,20 +83,10 @@ Pool& pool() {
   return *instance;
 }
 
-unsigned count_processors() {
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0) {
-    const int available = CPU_COUNT(&set);
-    if (available > 0) return static_cast<unsigned>(available);
-  }
-  const unsigned reported = std::thread::hardware_concurrency();
-  return reported > 0 ? reported : 1;
-}
-
 }  // namespace
 
 unsigned worker_count() {
-  static const unsigned count = count_processors();
+  static const unsigned count = platform::processor_count();
   return count;
 }
 

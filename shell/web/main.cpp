@@ -1,10 +1,8 @@
-// kavro-web: the game served to a browser on 127.0.0.1 until SIGINT or SIGTERM.
-#include <pthread.h>
-
-#include <csignal>
+// kavro-web: the game served to a browser on 127.0.0.1 until Ctrl+C or the system's request to stop.
 #include <iostream>
 #include <span>
 
+#include "platform/platform.h"
 #include "service/app.h"
 #include "service/data_folder.h"
 #include "service/method_table.h"
@@ -21,12 +19,7 @@ int main(int argc, char** argv) {
   }
   if (options->token.empty()) options->token = kavro::random_token();
 
-  // The signals are taken by sigwait below, so every thread started from here on must block them.
-  sigset_t stop_signals;
-  sigemptyset(&stop_signals);
-  sigaddset(&stop_signals, SIGINT);
-  sigaddset(&stop_signals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+  kavro::platform::catch_stop_requests();
 
   kavro::start_up();
   kavro::App app(kavro::simulation_folder());
@@ -41,8 +34,7 @@ int main(int argc, char** argv) {
   }
   std::cout << "Kavro is served at http://127.0.0.1:" << *port << "/?token=" << options->token << std::endl;
 
-  int received = 0;
-  sigwait(&stop_signals, &received);
+  kavro::platform::wait_for_stop_request();
   server.stop();
   return 0;
 }

@@ -1,11 +1,10 @@
 // Web_server: routes, the checks every request passes, and the HTTP form of a call's answer.
 #include "shell/web/web_server.h"
 
-#include <sys/socket.h>
-
 #include <chrono>
 #include <string_view>
 
+#include "platform/platform.h"
 #include "service/method_table.h"
 #include "shell/page_files.h"
 #include "simulation/json/writer.h"
@@ -52,10 +51,7 @@ Web_server::Web_server(const Application& application, std::string token)
   server_.set_tcp_nodelay(true);
   // The library's default also shares the port with any later listener (SO_REUSEPORT), which would
   // split the player's requests between two programs; only reuse a port left waiting by a closed one.
-  server_.set_socket_options([](socket_t socket) {
-    const int yes = 1;
-    ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  });
+  server_.set_socket_options([](socket_t socket) { platform::keep_port_to_itself(socket); });
   // Every request, the page's files included: a page on another site must not reach the game
   // through the player's browser, not even by rebinding a name to 127.0.0.1.
   server_.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -17,6 +18,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The program under test: this build's kavro-web, or the one KAVRO_WEB_PROGRAM names (the Windows
+// kavro-web.exe), started through KAVRO_WEB_RUNNER when that is set (wine64).
+fs::path program_under_test() {
+  const char* program = std::getenv("KAVRO_WEB_PROGRAM");
+  return program != nullptr ? fs::path(program) : fs::path(KAVRO_WEB);
+}
+std::string runner() {
+  const char* runner = std::getenv("KAVRO_WEB_RUNNER");
+  return runner != nullptr ? std::string(runner) + " " : std::string();
+}
+
 // kavro-web started from a copy in a temporary folder, which is then its data folder.
 class Running_web_shell {
  public:
@@ -24,8 +36,9 @@ class Running_web_shell {
       : folder_(fs::temp_directory_path() / ("kavro-web-test-" + std::to_string(::getpid()) + "-" + std::to_string(++count_))) {
     fs::remove_all(folder_);
     fs::create_directories(folder_);
-    fs::copy_file(KAVRO_WEB, folder_ / "kavro-web");
-    output_ = ::popen(("echo $$; exec '" + (folder_ / "kavro-web").string() + "' " + arguments).c_str(), "r");
+    const fs::path program = folder_ / program_under_test().filename();
+    fs::copy_file(program_under_test(), program);
+    output_ = ::popen(("echo $$; exec " + runner() + "'" + program.string() + "' " + arguments).c_str(), "r");
     pid_ = std::stoi(read_line());
     address_line_ = read_line();
   }
@@ -34,9 +47,10 @@ class Running_web_shell {
     fs::remove_all(folder_);
   }
 
-  // Sends SIGTERM and gives the exit status.
+  // Presses Ctrl+C (SIGINT, which wine hands to a Windows program as CTRL_C_EVENT) and gives the
+  // exit status.
   int stop() {
-    ::kill(pid_, SIGTERM);
+    ::kill(pid_, SIGINT);
     const int status = ::pclose(output_);
     output_ = nullptr;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -46,10 +60,13 @@ class Running_web_shell {
   const fs::path& folder() const { return folder_; }
 
  private:
+  // One line of output, its end as "\n" also from a Windows program (which writes "\r\n").
   std::string read_line() {
     char line[512] = "";
     if (std::fgets(line, sizeof line, output_) == nullptr) return "";
-    return line;
+    std::string text = line;
+    if (text.ends_with("\r\n")) text.erase(text.size() - 2, 1);
+    return text;
   }
 
   static inline int count_ = 0;

@@ -8,7 +8,7 @@ import {
   External_factors,
   Finance_entry_group,
   Machine,
-} from '../generated/records.js';
+} from '$generated/records.js';
 
 // The service's all-zero Decisions, as it travels.
 const zero_decisions =

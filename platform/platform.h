@@ -1,0 +1,72 @@
+// platform: the operating system's services the game needs, with one implementation per system.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <expected>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace kavro::platform {
+
+// Zero-filled pages straight from the system, for arrays of tens of megabytes.
+struct Page_block {
+  void* data = nullptr;     ///< the first usable byte
+  void* mapping = nullptr;  ///< what the system handed out, to be given back
+  std::size_t length = 0;   ///< bytes of the mapping
+};
+
+// `bytes` of zero-filled memory, aligned to a page boundary (on Linux to 2 MB, advised for huge
+// pages); pages are only backed once they are touched. Throws std::bad_alloc.
+Page_block allocate_pages(std::size_t bytes);
+// Gives a block of allocate_pages back.
+void release_pages(const Page_block& block) noexcept;
+
+// The number of logical processors this process may run on (at least 1).
+unsigned processor_count();
+
+// Bytes of physical memory of the machine; the largest value when the system does not say.
+std::uint64_t memory_bytes();
+
+// The local calendar time of `time`.
+std::tm local_time(std::time_t time);
+
+// The full path of the running executable, as the system knows it: links and names typed
+// without their extension lead to the real file.
+std::expected<std::filesystem::path, std::string> executable_path();
+
+// Creates the file `path`, which must not exist yet, readable and writable by everybody (before
+// the process's mask), and writes `bytes` unchanged into it. A file whose bytes could not all be
+// written is removed again. False when it existed or any step failed.
+bool create_new_file(const std::filesystem::path& path, std::string_view bytes);
+
+// Makes the stop requests of a console program (Ctrl+C, the system's request to end) wait for
+// wait_for_stop_request instead of ending the process. Call it before any thread is started.
+void catch_stop_requests();
+// Blocks until a stop request arrives.
+void wait_for_stop_request();
+
+// A listening socket as the system names it.
+#ifdef _WIN32
+using Socket = std::uintptr_t;
+#else
+using Socket = int;
+#endif
+
+// Lets `socket` reuse an address that a closed connection still holds, but never share its port
+// with another listener.
+void keep_port_to_itself(Socket socket);
+
+// Paths are std::filesystem::path everywhere; as text (messages, command lines, the page) they are
+// UTF-8 on every system. Narrow strings on Windows would go through the local code page instead.
+inline std::string path_text(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return {text.begin(), text.end()};
+}
+inline std::filesystem::path path_from_text(std::string_view utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+}  // namespace kavro::platform

@@ -1,0 +1,105 @@
+// platform on Windows: VirtualAlloc, GetModuleFileNameW, CreateFileW(CREATE_NEW), console control
+// handlers and SO_EXCLUSIVEADDRUSE. Paths go to the system as UTF-16, never through the code page.
+#include <winsock2.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <bit>
+#include <limits>
+#include <new>
+#include <thread>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace kavro::platform {
+namespace {
+
+// Set by a console control event; manual reset, so every waiter sees it.
+HANDLE stop_event() {
+  static const HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  return event;
+}
+
+BOOL WINAPI on_console_control(DWORD) {
+  SetEvent(stop_event());
+  return TRUE;  // handled: the waiting thread ends the program in order
+}
+
+std::string system_error_text(const char* what) {
+  return std::string(what) + " (Windows error " + std::to_string(GetLastError()) + ")";
+}
+
+}  // namespace
+
+Page_block allocate_pages(std::size_t bytes) {
+  // Committed pages come zero-filled on first touch; the address is 64 KB aligned.
+  void* data = VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+  if (data == nullptr) throw std::bad_alloc();
+  return {.data = data, .mapping = data, .length = bytes};
+}
+
+void release_pages(const Page_block& block) noexcept { VirtualFree(block.mapping, 0, MEM_RELEASE); }
+
+unsigned processor_count() {
+  DWORD_PTR process_mask = 0;
+  DWORD_PTR system_mask = 0;
+  if (GetProcessAffinityMask(GetCurrentProcess(), &process_mask, &system_mask) && process_mask != 0)
+    return static_cast<unsigned>(std::popcount(static_cast<std::uint64_t>(process_mask)));
+  const unsigned reported = std::thread::hardware_concurrency();
+  return reported > 0 ? reported : 1;
+}
+
+std::uint64_t memory_bytes() {
+  MEMORYSTATUSEX status{};
+  status.dwLength = sizeof status;
+  if (!GlobalMemoryStatusEx(&status) || status.ullTotalPhys == 0) return std::numeric_limits<std::uint64_t>::max();
+  return status.ullTotalPhys;
+}
+
+std::tm local_time(std::time_t time) {
+  std::tm local{};
+  localtime_s(&local, &time);
+  return local;
+}
+
+std::expected<std::filesystem::path, std::string> executable_path() {
+  std::vector<wchar_t> buffer(MAX_PATH);
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length == 0) return std::unexpected(system_error_text("cannot find the executable's path"));
+    if (length < buffer.size()) return std::filesystem::path(std::wstring(buffer.data(), length));
+    buffer.resize(buffer.size() * 2);  // the path was cut short
+  }
+}
+
+bool create_new_file(const std::filesystem::path& path, std::string_view bytes) {
+  const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  bool written = true;
+  while (written && !bytes.empty()) {
+    const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), std::size_t{1} << 30));
+    DWORD count = 0;
+    written = WriteFile(file, bytes.data(), chunk, &count, nullptr) && count > 0;
+    if (written) bytes.remove_prefix(count);
+  }
+  written = CloseHandle(file) && written;
+  if (!written) DeleteFileW(path.c_str());
+  return written;
+}
+
+void catch_stop_requests() {
+  stop_event();
+  SetConsoleCtrlHandler(on_console_control, TRUE);
+}
+
+void wait_for_stop_request() { WaitForSingleObject(stop_event(), INFINITE); }
+
+void keep_port_to_itself(Socket socket) {
+  // SO_REUSEADDR on Windows would let any other program take the port over.
+  const BOOL yes = TRUE;
+  setsockopt(static_cast<SOCKET>(socket), SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&yes),
+             sizeof yes);
+}
+
+}  // namespace kavro::platform

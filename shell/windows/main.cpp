@@ -1,0 +1,129 @@
+// kavro.exe: the desktop game on Windows. Serves the page on 127.0.0.1 and plays it in an Edge app
+// window (or the default browser beside a small Quit window) until that window closes.
+#include <windows.h>
+#include <shlobj.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <system_error>
+
+#include "platform/platform.h"
+#include "service/app.h"
+#include "service/data_folder.h"
+#include "service/method_table.h"
+#include "service/startup.h"
+#include "shell/application.h"
+#include "shell/web/web_options.h"
+#include "shell/web/web_server.h"
+#include "shell/windows/browser.h"
+#include "shell/windows/quit_window.h"
+#include "shell/windows/running_game.h"
+#include "shell/windows/wide_text.h"
+#include "simulation/fatal.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void show_message_box(std::string_view text) {
+  MessageBoxW(nullptr, kavro::windows::wide(text).c_str(), L"Kavro", MB_OK | MB_ICONERROR);
+}
+
+// Whether a new file can be made in `folder` (not so in Program Files without administrator rights).
+bool is_writable(const fs::path& folder) {
+  const HANDLE probe = CreateFileW((folder / L".kavro-write-test").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                   FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (probe == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(probe);
+  return true;
+}
+
+// %LOCALAPPDATA%\Kavro\, made when missing.
+fs::path local_data_folder() {
+  PWSTR local = nullptr;
+  if (SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &local) != S_OK) {
+    CoTaskMemFree(local);
+    kavro::fatal("cannot find the folder for the game's data: the game's folder is read-only and "
+                 "%LOCALAPPDATA% is unknown");
+  }
+  const fs::path folder = fs::path(local) / L"Kavro" / L"";
+  CoTaskMemFree(local);
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) kavro::fatal("cannot make the folder " + kavro::platform::path_text(folder) + ": " + error.message());
+  return folder;
+}
+
+// The executable's folder when the game may write there, else %LOCALAPPDATA%\Kavro.
+fs::path choose_data_folder() {
+  auto folder = kavro::executable_folder();
+  if (!folder) kavro::fatal(folder.error());
+  return is_writable(*folder) ? *folder : local_data_folder();
+}
+
+// Started from Explorer, the program has no standard output or error: its trace and messages go
+// to kavro.log in the data folder instead.
+void log_to_file_without_console(const fs::path& data_folder) {
+  if (GetStdHandle(STD_ERROR_HANDLE) != nullptr) return;
+  const fs::path log = data_folder / L"kavro.log";
+  _wfreopen(log.c_str(), L"w", stderr);
+  _wfreopen(log.c_str(), L"a", stdout);
+}
+
+// Opens the game at `address` in Edge's app window when Edge is there, else in the default browser.
+void open_running_game(const std::string& address, const fs::path& profile_folder) {
+  if (const auto edge = kavro::windows::find_edge()) {
+    if (const HANDLE edge_process = kavro::windows::open_in_edge(*edge, address, profile_folder)) {
+      CloseHandle(edge_process);
+      return;
+    }
+  }
+  if (!kavro::windows::open_in_default_browser(address)) kavro::fatal("no browser could open " + address);
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  kavro::show_fatal_messages_with(show_message_box);
+  const fs::path data_folder = choose_data_folder();
+  log_to_file_without_console(data_folder);
+  const fs::path profile_folder = data_folder / L"edge-profile";
+
+  kavro::windows::Running_game running(data_folder);
+  if (running.is_elsewhere()) {
+    const auto address = running.address();
+    if (!address) kavro::fatal("another Kavro serves " + kavro::platform::path_text(data_folder) + " but does not answer");
+    open_running_game(*address, profile_folder);
+    return 0;
+  }
+
+  kavro::ensure_settings(data_folder);
+  kavro::set_data_folder(data_folder);
+  kavro::App app(kavro::simulation_folder());
+  const kavro::Method_table methods(app);
+  const kavro::Application application = kavro::kavro_application(app, methods);
+  const std::string token = kavro::random_token();
+  kavro::Web_server server(application, token);
+  app.startup(&server);
+  const auto port = server.start(0);
+  if (!port) kavro::fatal(port.error());
+  const std::string address = "http://127.0.0.1:" + std::to_string(*port) + "/?token=" + token;
+  running.publish(address);
+  std::cout << "Kavro is served at " << address << std::endl;
+
+  // Edge's app window is the game's window: the game ends when it closes.
+  if (const auto edge = kavro::windows::find_edge()) {
+    if (const HANDLE edge_process = kavro::windows::open_in_edge(*edge, address, profile_folder)) {
+      WaitForSingleObject(edge_process, INFINITE);
+      CloseHandle(edge_process);
+      server.stop();
+      return 0;
+    }
+  }
+  if (!kavro::windows::open_in_default_browser(address)) std::cerr << "Error: no browser could open " << address << '\n';
+  if (!kavro::windows::run_quit_window()) kavro::fatal("cannot show the window that ends the game");
+  server.stop();
+  return 0;
+}

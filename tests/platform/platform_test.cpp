@@ -1,0 +1,109 @@
+// The operating system's services as the game uses them, and a data folder whose name is not ASCII.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "cmake/embed/embedded_files.h"
+#include "platform/platform.h"
+#include "service/app.h"
+#include "service/method_table.h"
+#include "service/startup.h"
+
+namespace fs = std::filesystem;
+namespace platform = kavro::platform;
+
+namespace {
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A fresh folder under the system's temporary folder, removed afterwards.
+class Temporary_folder : public testing::Test {
+ protected:
+  Temporary_folder() {
+    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+    root_ = fs::temp_directory_path() / ("kavro-platform-" + std::string(test->name()));
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+  }
+  ~Temporary_folder() override { fs::remove_all(root_); }
+
+  fs::path root_;
+};
+
+TEST(Platform, reports_the_machine) {
+  EXPECT_GE(platform::processor_count(), 1u);
+  EXPECT_GT(platform::memory_bytes(), std::uint64_t{64} << 20);
+  const std::tm epoch_day = platform::local_time(86400 * 365);  // 1971-01-01 00:00 UTC
+  EXPECT_TRUE(epoch_day.tm_year == 70 || epoch_day.tm_year == 71) << epoch_day.tm_year;
+  const auto executable = platform::executable_path();
+  ASSERT_TRUE(executable.has_value()) << executable.error();
+  EXPECT_TRUE(executable->is_absolute());
+  EXPECT_TRUE(fs::is_regular_file(*executable)) << platform::path_text(*executable);
+}
+
+TEST(Platform, gives_zeroed_pages_that_can_be_written) {
+  constexpr std::size_t bytes = std::size_t{5} << 20;
+  const platform::Page_block block = platform::allocate_pages(bytes);
+  ASSERT_NE(block.data, nullptr);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block.data) % 4096, 0u);
+  auto* first = static_cast<unsigned char*>(block.data);
+  EXPECT_TRUE(std::all_of(first, first + bytes, [](unsigned char byte) { return byte == 0; }));
+  first[0] = 1;
+  first[bytes - 1] = 2;
+  EXPECT_EQ(first[0] + first[bytes - 1], 3);
+  platform::release_pages(block);
+}
+
+TEST(Platform, path_text_is_utf8_both_ways) {
+  const std::string name = "Kavro \xC3\xBC \xCE\xA9";  // Kavro ü Ω
+  const fs::path path = platform::path_from_text(name);
+  EXPECT_EQ(path, fs::path(u8"Kavro \u00fc \u03a9"));
+  EXPECT_EQ(platform::path_text(path), name);
+}
+
+using Create_new_file = Temporary_folder;
+
+TEST_F(Create_new_file, writes_bytes_unchanged_and_never_overwrites) {
+  const fs::path file = root_ / "settings.json";
+  const std::string bytes = "{\r\n  \"Test\": 1\n}\r\n\0end";
+  ASSERT_TRUE(platform::create_new_file(file, bytes));
+  EXPECT_EQ(read_file(file), bytes);
+  EXPECT_FALSE(platform::create_new_file(file, "other"));
+  EXPECT_EQ(read_file(file), bytes);
+  EXPECT_FALSE(platform::create_new_file(root_ / "missing folder" / "x.json", "x"));
+}
+
+using Non_ascii_data_folder = Temporary_folder;
+
+// A player's folder such as "C:\Spiele\Kavro ü Ω": the settings are copied there byte for byte,
+// the game reads them back, and an error names the folder in UTF-8.
+TEST_F(Non_ascii_data_folder, holds_the_settings_and_the_game_reads_them) {
+  const fs::path data_folder = root_ / "Spiele" / platform::path_from_text("Kavro \xC3\xBC \xCE\xA9") / "";
+  fs::create_directories(data_folder);
+  kavro::ensure_settings(data_folder);
+  for (const auto& file : kavro::settings_files())
+    EXPECT_EQ(read_file(data_folder / platform::path_from_text(file.path)), file.bytes) << file.path;
+
+  kavro::App app(data_folder / "simulation/");
+  const kavro::Method_table methods(app);
+  const auto loaded = methods.call("Initial_app_load", "[]");
+  ASSERT_TRUE(loaded.has_value()) << loaded.error().text;
+  EXPECT_EQ(*loaded, "null");
+
+  fs::remove(data_folder / "simulation" / "config" / "sim_config.json");
+  const auto missing = methods.call("Initial_app_load", "[]");
+  ASSERT_FALSE(missing.has_value());
+  EXPECT_EQ(missing.error().text, "error loading sim_config.json at '" + platform::path_text(data_folder) +
+                                      "simulation/config/sim_config.json'");
+  EXPECT_NE(missing.error().text.find("Kavro \xC3\xBC \xCE\xA9"), std::string::npos);
+}
+
+}  // namespace
