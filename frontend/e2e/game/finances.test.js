@@ -17,7 +17,15 @@ async function open_finances() {
 
 describe('statements', () => {
   test('before the first month the books say so; the Budget is an estimate of month 1 that follows the decisions', async () => {
-    const { page, finances, calls } = await open_finances();
+    const game = await session.new_game();
+    const { page, calls } = game;
+    // The forecasts the page receives; the market's draws differ from one forecast to the next.
+    const forecasts_received = [];
+    page.on('response', async (response) => {
+      if (response.url().endsWith('/call/Forecast_month')) forecasts_received.push((await response.json()).result);
+    });
+    await open_window(page, 'Finances');
+    const finances = window_frame(page, 'Finances');
     const lines = finances.locator('.statement_pane tr.line');
     await lines.first().waitFor();
     expect(await finances.locator('.estimate').textContent()).toContain('Estimate');
@@ -28,8 +36,8 @@ describe('statements', () => {
       ['Est. Non-Operating Expenses', COLOURS.cream],
     ]);
     const net_income = () => lines.filter({ hasText: 'Net Income' }).locator('.value').textContent();
-    const forecast = await service(page, 'Forecast_month', 0, await service(page, 'Get_working_decisions', 0));
-    expect(await net_income()).toBe(format_money(forecast.Financial_Report.Net_Profit, 0, true));
+    await expect.poll(() => forecasts_received.length).toBe(1);
+    expect(await net_income()).toBe(format_money(forecasts_received[0].Financial_Report.Net_Profit, 0, true));
     await screenshot(page, 'finances_budget');
 
     // A change of the working decisions asks for a new forecast once the controls are still.
@@ -46,6 +54,7 @@ describe('statements', () => {
     await expect.poll(forecasts).toBe(asked + 1);
     const advertising = lines.filter({ hasText: 'Advertising' }).locator('.value');
     await expect.poll(() => advertising.textContent()).toBe('-500’000 CHF');
+    await marketing.getByRole('button', { name: 'Close' }).click();
 
     for (const tab of ['Income & Loss', 'Balance Sheet', 'Graphs']) {
       await choose_tab(page, 'Finances', tab);
@@ -161,7 +170,7 @@ describe('Debt', () => {
 });
 
 describe('Balance Sheet', () => {
-  test('after a month the balance sheet lists the game's assets and liabilities, and both totals agree', async () => {
+  test("after a month the balance sheet lists the game's assets and liabilities, and both totals agree", async () => {
     const { page, finances } = await open_finances();
     await press_ready(page);
     await choose_tab(page, 'Finances', 'Balance Sheet');

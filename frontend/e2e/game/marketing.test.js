@@ -32,7 +32,7 @@ function buttons_greyed(view) {
 const NEW_GAME_SLIDERS = ['1', '0', '0', '0', '0', '0', '0'];
 
 describe('Product', () => {
-  test('the sliders start at the working decisions, the stats are the product's; a move enables the buttons and Cancel restores', async () => {
+  test("the sliders start at the working decisions, the stats are the product's; a move enables the buttons and Cancel restores", async () => {
     const { page, marketing } = await open_marketing();
     const view = marketing.locator('.product_view');
     const sliders = view.locator('input[type="range"]');
@@ -96,7 +96,7 @@ describe('Product', () => {
 });
 
 describe('Price and Promotion', () => {
-  test('the price starts at the offer's; 12.5 shows 12.50 CHF and Apply sets the decisions; text that is no number changes nothing', async () => {
+  test("the price starts at the offer's; 12.5 shows 12.50 CHF and Apply sets the decisions; text that is no number changes nothing", async () => {
     const game = await open_marketing();
     const { page, marketing } = game;
     await choose_tab(page, 'Marketing', 'Price');
@@ -105,6 +105,7 @@ describe('Price and Promotion', () => {
     const { Price } = await service(page, 'Get_company_state', 0);
     expect(await field.inputValue()).toBe(format_money(Price, 2));
 
+    await field.click(); // the field shows its bare number for editing once it has the focus
     await field.fill('12.5');
     await field.blur();
     expect(await field.inputValue()).toBe('12.50 CHF');
@@ -127,7 +128,7 @@ describe('Price and Promotion', () => {
     await screenshot(page, 'marketing_price');
   });
 
-  test('250000 typed as promotion quantity shows 250’000 CHF; the customer chart shows the market's averages once a month has run', async () => {
+  test("250000 typed as promotion quantity shows 250’000 CHF; the customer chart shows the market's averages once a month has run", async () => {
     const { page, marketing } = await open_marketing();
     await choose_tab(page, 'Marketing', 'Promotion');
     const view = marketing.locator('.promotion_view');

@@ -27,7 +27,7 @@ async function confirm(page, id, sentence, answer) {
 }
 
 describe('Logistics', () => {
-  test('the estimate uses the company's stock and warehouses; warehouses bought and sold reach the month', async () => {
+  test("the estimate uses the company's stock and warehouses; warehouses bought and sold reach the month", async () => {
     const { page, production, company } = await open_production();
     await choose_tab(page, 'Production', 'Logistics');
     const estimate = production.locator('.estimate');
@@ -70,7 +70,7 @@ describe('Logistics', () => {
 });
 
 describe('Machines', () => {
-  test('the offer and the owned machines are the company's; a purchase and a sale reach the month', async () => {
+  test("the offer and the owned machines are the company's; a purchase and a sale reach the month", async () => {
     const { page, production, company } = await open_production();
     const offered = company.Machine_on_offer;
     const price = format_money(offered.Value, 0);

@@ -2,7 +2,7 @@
 // Ready runs it, the figures shown are the game's own, a failed month changes nothing, Undo goes back.
 import { afterAll, beforeAll, expect, test } from 'vitest';
 import { format_money } from '../../src/lib/format.js';
-import { choose_tab, open_window, screenshot, start_session, window_frame } from '../game/game_page.js';
+import { choose_tab, open_window, press_drawer_button, screenshot, start_session, window_frame } from '../game/game_page.js';
 import { press_ready, service, top_bar, type_into } from './play_page.js';
 
 let session;
@@ -132,4 +132,23 @@ test('three months from the page, one failed month, one undo, and the graphs of 
   const balance_points = await charts.first().locator('circle.point').evaluateAll((circles) => circles.map((circle) => Number(circle.dataset.value)));
   expect(balance_points).toEqual(history.Balance);
   await screenshot(page, 'play_graphs_three_months');
+});
+
+test('"Main Menu" asks first, then leaves the game for the menu, from which a new game starts afresh', async () => {
+  const { page } = await session.new_game();
+  await press_ready(page);
+  await press_drawer_button(page, 'Main Menu');
+  const dialog = page.locator('dialog#main_menu');
+  await dialog.getByRole('button', { name: 'No' }).click();
+  expect(await page.locator('.game_interface').count()).toBe(1);
+
+  await press_drawer_button(page, 'Main Menu');
+  await dialog.getByRole('button', { name: 'Yes' }).click();
+  await page.locator('.title_menu').waitFor();
+  await expect.poll(() => page.locator('.game_interface').count()).toBe(0);
+
+  await page.getByRole('button', { name: 'Singleplayer' }).click();
+  await page.locator('.game_interface').waitFor();
+  await expect.poll(() => service(page, 'Get_simulation_step')).toBe(-1);
+  await expect_top_bar(page, '01/02/0001', 'Month 1');
 });
