@@ -29,7 +29,13 @@ std::optional<std::string> read_whole_file(const std::string& path) {
 std::expected<std::int64_t, std::string> App::Trigger_simulation(bool) {
   std::lock_guard lock(mutex_);
   if (!game_loaded) return std::unexpected("game hasn't loaded yet");
-  return trigger_month({game, step_snapshot, step_snapshot_taken});
+  auto stepped = trigger_month({game, step_snapshot, step_snapshot_taken});
+  // The game is as it was, but the player is told which month failed and why.
+  if (!stepped) {
+    const std::int64_t month = game.Step + 1;
+    game.month_failures.push_back({month, "warning", "Month " + std::to_string(month + 1) + " failed: " + stepped.error()});
+  }
+  return stepped;
 }
 
 std::expected<std::int64_t, std::string> App::Revert_simulation() {

@@ -7,6 +7,7 @@ set -euo pipefail
 
 kavro=$1
 shots=${2:-}
+format_js=$(cd "$(dirname "$0")/../.." && pwd)/frontend/src/lib/format.js
 command -v xvfb-run >/dev/null || { echo "xvfb-run is missing: skipped"; exit 77; }
 
 work=$(mktemp -d /tmp/kavro-month.XXXXXX)
@@ -84,9 +85,9 @@ if [ $failed -eq 0 ]; then
   check 'a new game shows 01/02/0001 and Month 1' test "$(field before.date) $(field before.month)" = "01/02/0001 Month 1"
   check 'the month ran: step 0' test "$(field step)" = 0
   check 'the top bar then shows 01/03/0001 and Month 2' test "$(field after.date) $(field after.month)" = "01/03/0001 Month 2"
-  money=$(node --input-type=module -e "import { format_money } from '$(dirname "$0")/../../frontend/src/lib/format.js'; console.log('Balance: ' + format_money(Number(process.argv[1]), 0))" "$(field service_balance)")
+  money=$(node --input-type=module -e "import { format_money } from '$format_js'; console.log('Balance: ' + format_money(Number(process.argv[1]), 0))" "$(field service_balance)")
   check "the top bar's balance is the service's ($money)" test "$(field after.balance)" = "$money"
-  profit=$(node --input-type=module -e "import { format_money } from '$(dirname "$0")/../../frontend/src/lib/format.js'; console.log(format_money(Number(process.argv[1]), 0, true))" "$(field net_profit)")
+  profit=$(node --input-type=module -e "import { format_money } from '$format_js'; console.log(format_money(Number(process.argv[1]), 0, true))" "$(field net_profit)")
   check "Income & Loss shows the month's net income ($profit)" test "$(field net_income)" = "$profit"
   echo "timing: click to desktop $(field new_game_ms) ms; Ready to refreshed windows $(field month_ms) ms"
 fi
