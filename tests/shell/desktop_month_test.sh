@@ -26,6 +26,11 @@ const until = async (what, ready, ms = 30000) => {
 const text = (selector) => document.querySelector(selector)?.textContent.trim() ?? null;
 const button = (label) => [...document.querySelectorAll("button")].find((b) => b.textContent.trim() === label);
 await until("the main menu", () => button("Singleplayer"));
+// The service's own share of the two timings: a new game, and a month run on a copy (the forecast).
+const call = async (method, ...args) => JSON.parse(await main.App[method](...args) ?? "null");
+let started = performance.now();
+await call("New_simulation");
+const service_new_game_ms = performance.now() - started;
 
 const clicked = performance.now();
 button("Singleplayer").click();
@@ -45,13 +50,16 @@ await until("the refreshed windows", () =>
   document.querySelector(".statement_pane tr.line") && text(".period") === "Income & Loss statement 01/0001");
 const month_ms = performance.now() - ready;
 
-const balance = await main.App.Get_bank_balance(0);
-const report = await main.App.Get_financial_report(0, 0);
+const balance = await call("Get_bank_balance", 0);
+const report = await call("Get_financial_report", 0, 0);
+started = performance.now();
+await call("Forecast_month", 0, await call("Get_working_decisions", 0));
+const service_month_ms = performance.now() - started;
 const net_income = [...document.querySelectorAll(".statement_pane tr.line")].find((row) => row.querySelector(".name").textContent === "Net Income")?.querySelector(".value").textContent;
 return {
-  before, new_game_ms, month_ms,
+  before, new_game_ms, month_ms, service_new_game_ms, service_month_ms,
   after: { balance: text(".top-bar .balance"), date: text(".top-bar .date"), month: text(".top-bar .month_label") },
-  step: await main.App.Get_simulation_step(), service_balance: balance, net_profit: report.Net_Profit, net_income,
+  step: await call("Get_simulation_step"), service_balance: balance, net_profit: report.Net_Profit, net_income,
 };
 JS
 export KAVRO_TEST_SCRIPT
@@ -89,7 +97,8 @@ if [ $failed -eq 0 ]; then
   check "the top bar's balance is the service's ($money)" test "$(field after.balance)" = "$money"
   profit=$(node --input-type=module -e "import { format_money } from '$format_js'; console.log(format_money(Number(process.argv[1]), 0, true))" "$(field net_profit)")
   check "Income & Loss shows the month's net income ($profit)" test "$(field net_income)" = "$profit"
-  echo "timing: click to desktop $(field new_game_ms) ms; Ready to refreshed windows $(field month_ms) ms"
+  echo "timing: click to desktop $(field new_game_ms) ms (New_simulation alone $(field service_new_game_ms) ms);" \
+    "Ready to refreshed windows $(field month_ms) ms (a month on a copy alone $(field service_month_ms) ms)"
 fi
 check 'the window closes on SIGTERM with status 0' test "$(cat "$work/exit.txt")" = 0
 if [ $failed -ne 0 ]; then

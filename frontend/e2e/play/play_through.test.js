@@ -127,9 +127,9 @@ test('three months from the page, one failed month, one undo, and the graphs of 
   await expect.poll(() => charts.count()).toBe(6);
   const history = await service(page, 'Get_history', 0);
   expect(history.Balance).toHaveLength(3);
-  const points = await charts.evaluateAll((figures) => figures.map((figure) => figure.querySelectorAll('circle.point').length));
+  const points = await charts.evaluateAll((figures) => figures.map((figure) => figure.querySelectorAll('.point').length));
   expect(points).toEqual([3, 3, 3, 6, 3, 3]);
-  const balance_points = await charts.first().locator('circle.point').evaluateAll((circles) => circles.map((circle) => Number(circle.dataset.value)));
+  const balance_points = await charts.first().locator('.point').evaluateAll((circles) => circles.map((circle) => Number(circle.dataset.value)));
   expect(balance_points).toEqual(history.Balance);
   await screenshot(page, 'play_graphs_three_months');
 });

@@ -26,7 +26,8 @@ async function picture_every_window(page, when) {
     for (const tab of tabs.length > 0 ? tabs : [null]) {
       if (tab) await choose_tab(page, title, tab);
       await page.mouse.move(1400, 880);
-      await page.waitForLoadState('networkidle');
+      // The drawer slides back out of view before the picture is taken.
+      await page.waitForFunction(() => document.querySelector('.game_interface > .sidebar').getBoundingClientRect().left <= -190);
       await expect.poll(() => frame.innerText()).not.toMatch(/Loading/);
       await screenshot(page, `window_${when}_${title}${tab ? '_' + tab.replace(/\W+/g, '_') : ''}`.toLowerCase());
     }
@@ -41,6 +42,9 @@ test('every window before and after the first month', async () => {
   expect(await service(page, 'Get_simulation_step')).toBe(0);
   await page.locator('.top-bar .messages').click();
   await page.locator('.messages_panel .message').first().waitFor();
+  // The panel flies in from the right edge.
+  await page.waitForFunction(() => Math.abs(document.querySelector('.messages_panel').getBoundingClientRect().right - window.innerWidth) < 1);
+  expect(await page.locator('.top-bar .unread').count()).toBe(0);
   await screenshot(page, 'window_after_messages');
   await page.locator('.messages_panel').getByRole('button', { name: 'Close' }).click();
   await picture_every_window(page, 'after');

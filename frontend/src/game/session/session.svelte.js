@@ -55,8 +55,7 @@ async function reload(given_decisions = null) {
 export async function open_game() {
   session.read = 0;
   session.undoable = false;
-  await load_factors();
-  await reload();
+  await Promise.all([load_factors(), reload()]);
 }
 
 /** Runs a part of the game cycle with the loader up and Ready disabled; a failure shows its text. */
