@@ -87,6 +87,8 @@ class App {
   // a restore (a failed month or a revert) it holds nothing to go back to.
   Game_state step_snapshot;
   bool step_snapshot_taken = false;  ///< true while step_snapshot holds the state before the last month
+  // The copy the last forecast ran on; kept so the next forecast reuses its memory.
+  Game_state forecast_copy_;
 };
 
 }  // namespace kavro

@@ -46,11 +46,12 @@ std::expected<std::int64_t, std::string> App::Revert_simulation() {
 
 std::int64_t App::New_simulation() {
   std::lock_guard lock(mutex_);
-  // The old game and its snapshot go first, so two populations never live at once, and an undo
-  // can never bring the old game back.
+  // The old game, its snapshot and the last forecast's copy go first, so two populations never
+  // live at once, and an undo can never bring the old game back.
   game = Game_state{};
   step_snapshot = Game_state{};
   step_snapshot_taken = false;
+  forecast_copy_ = Game_state{};
   game = New_game(1, "Test_ui", config);
   game_loaded = true;
   return game.Step;

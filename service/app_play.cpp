@@ -50,7 +50,7 @@ std::expected<Forecast, std::string> App::Forecast_month(std::int64_t company, D
     if (needs_defaults && !*defaults) return std::unexpected(defaults->error());
     month_decisions.push_back(working_decisions(game, i, needs_defaults ? **defaults : Decisionsold{}));
   }
-  return forecast_month(game, static_cast<std::size_t>(company), std::move(month_decisions));
+  return forecast_month(game, static_cast<std::size_t>(company), std::move(month_decisions), forecast_copy_);
 }
 
 std::expected<List<Message>, std::string> App::Get_messages(std::int64_t company) {

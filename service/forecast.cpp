@@ -26,8 +26,8 @@ Forecast forecast_of(const Game_state& played, std::size_t company) {
 }  // namespace
 
 std::expected<Forecast, std::string> forecast_month(const Game_state& game, std::size_t company,
-                                                    List<Decisionsold> decisions) {
-  Game_state copy = game;
+                                                    List<Decisionsold> decisions, Game_state& copy) {
+  copy = game;
   copy.Current_decisions = std::move(decisions);
   if (Status stepped = copy.Simulate_step(); !stepped) return std::unexpected(stepped.error());
   return forecast_of(copy, company);
