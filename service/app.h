@@ -65,6 +65,18 @@ class App {
   [[nodiscard]] std::expected<std::int64_t, std::string> New_simulation();
   // Reads "config/sim_config.json" of the simulation folder into the configuration.
   [[nodiscard]] Status Initial_app_load();
+  // What the coming month's decisions start from: the decisions submitted since the last month;
+  // else the last month's with its one-off actions reset; before the first month the default
+  // decisions file. A Selling_price of 0 becomes the offer's current price.
+  [[nodiscard]] std::expected<Decisionsold, std::string> Get_working_decisions(std::int64_t company);
+  // The company as it stands now: cash, stock, price, machines, warehouses, staff, loans, product.
+  [[nodiscard]] std::expected<Company_state, std::string> Get_company_state(std::int64_t company);
+  // The company's figures over every month run so far, one list per series.
+  [[nodiscard]] std::expected<Company_history, std::string> Get_history(std::int64_t company);
+  // The coming month with these decisions for the company, run on a copy of the game.
+  [[nodiscard]] std::expected<Forecast, std::string> Forecast_month(std::int64_t company, Decisionsold decisions);
+  // Per month a digest and the warnings the player must not miss, oldest month first.
+  [[nodiscard]] std::expected<List<Message>, std::string> Get_messages(std::int64_t company);
 
  private:
   std::mutex mutex_;    // guards everything below
@@ -77,6 +89,8 @@ class App {
   // a restore (a failed month or a revert) it holds nothing to go back to.
   Game_state step_snapshot;
   bool step_snapshot_taken = false;  ///< true while step_snapshot holds the state before the last month
+  // The copy the last forecast ran on; kept so the next forecast reuses its memory.
+  Game_state forecast_copy_;
 };
 
 }  // namespace kavro

@@ -44,7 +44,13 @@ std::expected<std::string, Read_failure> read_settings_file(const std::filesyste
 std::expected<std::int64_t, std::string> App::Trigger_simulation(bool) {
   std::lock_guard lock(mutex_);
   if (!game_loaded) return std::unexpected("game hasn't loaded yet");
-  return trigger_month({game, step_snapshot, step_snapshot_taken});
+  auto stepped = trigger_month({game, step_snapshot, step_snapshot_taken});
+  // The game is as it was, but the player is told which month failed and why.
+  if (!stepped) {
+    const std::int64_t month = game.Step + 1;
+    game.month_failures.push_back({month, "warning", "Month " + std::to_string(month + 1) + " failed: " + stepped.error()});
+  }
+  return stepped;
 }
 
 std::expected<std::int64_t, std::string> App::Revert_simulation() {
@@ -59,11 +65,12 @@ std::expected<std::int64_t, std::string> App::New_simulation() {
   // population leaves the running game as it was. (Only running out of memory while drawing, which
   // the check cannot foresee, ends the old game without a new one.)
   if (Status valid = check_population_settings(config); !valid) return std::unexpected(valid.error());
-  // The old game and its snapshot go first, so two populations never live at once, and an undo
+  // The old game, its snapshot and the last forecast's copy go first, so two populations never live at once, and an undo
   // can never bring the old game back.
   game = Game_state{};
   step_snapshot = Game_state{};
   step_snapshot_taken = false;
+  forecast_copy_ = Game_state{};
   game_loaded = false;
   auto made = New_game(1, "Test_ui", config);
   if (!made) return std::unexpected(std::move(made.error()));

@@ -43,6 +43,8 @@ test('the loader shows while the configuration loads, then the menu; the start w
   await menu.waitFor();
   await expect.poll(() => page.locator('.popup_layer').count()).toBe(0);
   expect(await menu.locator('h1').textContent()).toBe('Kavro');
+  // The heading lies on the white backdrop: it takes the theme's dark colour to be read.
+  expect(await menu.locator('h1').evaluate((heading) => getComputedStyle(heading).color)).toBe('rgb(18, 18, 18)');
   expect(await menu.locator('button').allTextContents()).toEqual(MENU_LABELS);
   await page.waitForTimeout(700); // the menu's fade-in
   await page.screenshot({ path: path.join(screenshot_folder, 'main_menu.png') });

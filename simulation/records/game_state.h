@@ -10,6 +10,7 @@
 #include "simulation/records/external_factors.h"
 #include "simulation/records/list.h"
 #include "simulation/records/reports.h"
+#include "simulation/records/views.h"
 #include "simulation/status.h"
 
 namespace kavro {
@@ -26,6 +27,9 @@ struct Game_state {
   List<bool> Decisions_submitted;                   ///< per company: submitted since the last month
   List<Sales_statistics> Market_sales_statistics;   ///< the whole market's figures, one per month
   ::kavro::External_factors External_factors;       ///< the current macro-economic parameters
+  // Internal: every month that failed to run, with why, in the order they failed. Kept with the
+  // game, so a new game starts without any and undoing a month forgets the failures after it.
+  List<Message> month_failures;
 
   // Runs one month: every company, the market, then every company's report and books.
   [[nodiscard]] Status Simulate_step();
