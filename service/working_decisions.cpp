@@ -1,14 +1,13 @@
 // The decisions a company's coming month starts from, and the default decisions file.
 #include "service/working_decisions.h"
 
-#include "platform/platform.h"
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "cmake/embed/embedded_files.h"
+#include "platform/platform.h"
 #include "simulation/json/json.h"
 
 namespace kavro {
