@@ -63,6 +63,19 @@ class App {
   std::int64_t New_simulation();
   // Reads "config/sim_config.json" of the simulation folder into the configuration.
   Status Initial_app_load();
+  // Replaces the game with one made from the new-game setup: the player's company 0 and the
+  // computer rivals; a seed of 0 picks one. Returns the new game's Step, -1.
+  std::expected<std::int64_t, std::string> Start_game(Game_setup setup);
+  // The setup the running game was made with, its seed included.
+  std::expected<Game_setup, std::string> Get_game_setup();
+  // The computer rivals: the company each runs, its character and difficulty.
+  std::expected<List<Rival>, std::string> Get_rivals();
+  // Every company's published figures of the month, ranked by market share.
+  std::expected<List<League_row>, std::string> Get_league_table(std::int64_t step);
+  // Every company's market share in every simulated month.
+  std::expected<List<Market_share_series>, std::string> Get_market_share_history();
+  // Whether the game has ended, and every company ranked by score.
+  std::expected<Game_result, std::string> Get_game_result();
 
  private:
   std::mutex mutex_;    // guards everything below

@@ -7,6 +7,7 @@
 
 #include "service/app.h"
 #include "service/monthly_step.h"
+#include "service/rival_month.h"
 #include "simulation/generation.h"
 #include "simulation/json/json.h"
 
@@ -29,7 +30,7 @@ std::optional<std::string> read_whole_file(const std::string& path) {
 std::expected<std::int64_t, std::string> App::Trigger_simulation(bool) {
   std::lock_guard lock(mutex_);
   if (!game_loaded) return std::unexpected("game hasn't loaded yet");
-  return trigger_month({game, step_snapshot, step_snapshot_taken});
+  return trigger_month_with_rivals({game, step_snapshot, step_snapshot_taken});
 }
 
 std::expected<std::int64_t, std::string> App::Revert_simulation() {

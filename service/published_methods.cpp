@@ -24,6 +24,12 @@ Method_table::Method_table(App& app) : app_(app) {
   add("Revert_simulation", &App::Revert_simulation);
   add("New_simulation", &App::New_simulation);
   add("Initial_app_load", &App::Initial_app_load);
+  add("Start_game", &App::Start_game);
+  add("Get_game_setup", &App::Get_game_setup);
+  add("Get_rivals", &App::Get_rivals);
+  add("Get_league_table", &App::Get_league_table);
+  add("Get_market_share_history", &App::Get_market_share_history);
+  add("Get_game_result", &App::Get_game_result);
 }
 
 }  // namespace kavro

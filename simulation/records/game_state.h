@@ -8,6 +8,7 @@
 #include "simulation/records/company.h"
 #include "simulation/records/decisions.h"
 #include "simulation/records/external_factors.h"
+#include "simulation/records/game_setup.h"
 #include "simulation/records/list.h"
 #include "simulation/records/reports.h"
 #include "simulation/status.h"
@@ -26,6 +27,8 @@ struct Game_state {
   List<bool> Decisions_submitted;                   ///< per company: submitted since the last month
   List<Sales_statistics> Market_sales_statistics;   ///< the whole market's figures, one per month
   ::kavro::External_factors External_factors;       ///< the current macro-economic parameters
+  Game_setup Setup;                                 ///< the settings the game was started with
+  List<Rival> Rivals;                               ///< the computer rivals, in company order
 
   // Runs one month: every company, the market, then every company's report and books.
   Status Simulate_step();
