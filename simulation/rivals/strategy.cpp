@@ -78,6 +78,23 @@ std::int64_t machines_to_buy(const Character_traits& character, const Difficulty
   return std::clamp<std::int64_t>(std::min<std::int64_t>(wanted, static_cast<std::int64_t>(affordable)), 0, room);
 }
 
+// How much harder it develops quality this month: a quality leader that no longer has the best
+// product, or an all-rounder far behind the best, spends more to catch up.
+double quality_push(const Character_traits& character, const Rival_view& view) {
+  if (!view.has_last_month || view.others_best_quality <= 0) return 1.0;
+  if (character.name == "quality_leader" && view.quality <= view.others_best_quality) return 1.6;
+  if (character.name == "all_rounder" && view.quality < 0.8f * view.others_best_quality) return 1.3;
+  return 1.0;
+}
+
+// Daily hours of production: shorter while the stock holds more than two months of sales, so a
+// rival that does not sell stops piling up units; an easy rival never notices.
+float production_hours(const Difficulty_traits& difficulty, const Rival_view& view) {
+  const bool overstocked = view.has_last_month && view.stock > view.produced &&
+                           view.stock > 2 * std::max<std::int64_t>(view.sold, 1);
+  return overstocked && difficulty.machines_per_month > 0 ? 6.0f : 8.0f;
+}
+
 }  // namespace
 
 Decisionsold idle_decisions(const Rival_view& view) {
@@ -107,7 +124,7 @@ Decisionsold decide_rival_month(const Rival& rival, const Rival_view& view, std:
   const double cash = std::max(view.balance, 0.0);
   const double base = view.has_last_month ? std::max(view.revenue, 0.02 * cash) : 0.05 * cash;
   const double scale = base * difficulty.budget_scale;
-  double quality = scale * character.quality_share * vary(stream, difficulty.jitter);
+  double quality = scale * character.quality_share * quality_push(character, view) * vary(stream, difficulty.jitter);
   double ecology = scale * character.ecology_share * vary(stream, difficulty.jitter);
   double durability = scale * character.durability_share * vary(stream, difficulty.jitter);
   double marketing = scale * character.marketing_share * vary(stream, difficulty.jitter);
@@ -124,6 +141,7 @@ Decisionsold decide_rival_month(const Rival& rival, const Rival_view& view, std:
   decisions.Durability_development_investment = sound_amount(durability);
   decisions.Marketing = sound_amount(marketing);
 
+  decisions.Working_hours_for_production = production_hours(difficulty, view);
   decisions.Purchase_of_machines = machines_to_buy(character, difficulty, view);
   // Staff for every machine, the new ones included; turnover is made good the month after.
   const std::int64_t needed =
