@@ -3,12 +3,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "simulation/json/json.h"
 #include "simulation/records/sim_config.h"
+
+#include <unistd.h>
 
 namespace kavro::bench {
 
@@ -41,5 +44,26 @@ inline void report(benchmark::State& state, std::int64_t customers) {
   state.counters["rss_MB"] = status_mb("VmRSS");
   state.counters["peak_rss_MB"] = status_mb("VmHWM");
 }
+
+// The month's trace would flood the output: both streams go to /dev/null while it lives.
+class Quiet_streams {
+ public:
+  Quiet_streams() : out_(dup(1)), err_(dup(2)) {
+    std::fflush(stdout);
+    std::freopen("/dev/null", "w", stdout);
+    std::freopen("/dev/null", "w", stderr);
+  }
+  ~Quiet_streams() {
+    std::fflush(stdout);
+    dup2(out_, 1);
+    dup2(err_, 2);
+    close(out_);
+    close(err_);
+  }
+
+ private:
+  int out_;
+  int err_;
+};
 
 }  // namespace kavro::bench

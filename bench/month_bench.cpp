@@ -2,9 +2,7 @@
 // market, the reports and books; the month is undone between iterations so every one is alike.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <utility>
-#include <unistd.h>
 
 #include "bench_support.h"
 #include "service/monthly_step.h"
@@ -12,27 +10,6 @@
 
 namespace kavro {
 namespace {
-
-// The month's trace would flood the output: both streams go to /dev/null while it lives.
-class Quiet_streams {
- public:
-  Quiet_streams() : out_(dup(1)), err_(dup(2)) {
-    std::fflush(stdout);
-    std::freopen("/dev/null", "w", stdout);
-    std::freopen("/dev/null", "w", stderr);
-  }
-  ~Quiet_streams() {
-    std::fflush(stdout);
-    dup2(out_, 1);
-    dup2(err_, 2);
-    close(out_);
-    close(err_);
-  }
-
- private:
-  int out_;
-  int err_;
-};
 
 Decisionsold month_decisions() {
   Decisionsold decisions;
@@ -49,7 +26,7 @@ void BM_Month(benchmark::State& state) {
   for (Decisionsold& decisions : game.Current_decisions) decisions = month_decisions();
   Game_state snapshot;
   bool snapshot_taken = false;
-  Quiet_streams quiet;
+  bench::Quiet_streams quiet;
   for (auto _ : state) {
     for (std::size_t i = 0; i < game.Decisions_submitted.size(); ++i) game.Decisions_submitted[i] = true;
     if (!trigger_month({game, snapshot, snapshot_taken})) state.SkipWithError("the month failed");
@@ -63,6 +40,7 @@ BENCHMARK(BM_Month)
     ->Args({100'000, 1})
     ->Args({1'000'000, 1})
     ->Args({1'000'000, 4})
+    ->Args({1'000'000, 8})
     ->Args({10'000'000, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
@@ -76,7 +54,7 @@ void BM_SnapshotAndRestore(benchmark::State& state) {
   Game_state snapshot;
   bool snapshot_taken = false;
   {
-    Quiet_streams quiet;
+    bench::Quiet_streams quiet;
     trigger_month({game, snapshot, snapshot_taken});  // customers now own units to copy
   }
   for (auto _ : state) {
