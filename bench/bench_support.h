@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 #include "simulation/json/json.h"
 #include "simulation/records/sim_config.h"
@@ -60,6 +61,8 @@ class Quiet_streams {
     close(out_);
     close(err_);
   }
+  Quiet_streams(const Quiet_streams&) = delete;
+  Quiet_streams& operator=(const Quiet_streams&) = delete;
 
  private:
   int out_;

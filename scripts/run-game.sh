@@ -7,7 +7,9 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 cmake --preset release
-cmake --build --preset release -j "$(nproc)"
+# Only the game: the two executables, which build the page they embed; tests and benchmarks are
+# left for scripts/test.sh, so a first start compiles as little as it can.
+cmake --build --preset release -j "$(nproc)" --target kavro kavro-web
 
 if [[ -n ${DISPLAY:-} || -n ${WAYLAND_DISPLAY:-} ]]; then
   exec build/release/bin/kavro

@@ -63,6 +63,18 @@ class App {
   std::int64_t New_simulation();
   // Reads "config/sim_config.json" of the simulation folder into the configuration.
   Status Initial_app_load();
+  // What the coming month's decisions start from: the decisions submitted since the last month;
+  // else the last month's with its one-off actions reset; before the first month the default
+  // decisions file. A Selling_price of 0 becomes the offer's current price.
+  std::expected<Decisionsold, std::string> Get_working_decisions(std::int64_t company);
+  // The company as it stands now: cash, stock, price, machines, warehouses, staff, loans, product.
+  std::expected<Company_state, std::string> Get_company_state(std::int64_t company);
+  // The company's figures over every month run so far, one list per series.
+  std::expected<Company_history, std::string> Get_history(std::int64_t company);
+  // The coming month with these decisions for the company, run on a copy of the game.
+  std::expected<Forecast, std::string> Forecast_month(std::int64_t company, Decisionsold decisions);
+  // Per month a digest and the warnings the player must not miss, oldest month first.
+  std::expected<List<Message>, std::string> Get_messages(std::int64_t company);
   // Replaces the game with one made from the new-game setup: the player's company 0 and the
   // computer rivals; a seed of 0 picks one. Returns the new game's Step, -1.
   std::expected<std::int64_t, std::string> Start_game(Game_setup setup);

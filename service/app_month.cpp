@@ -8,6 +8,7 @@
 #include "service/app.h"
 #include "service/monthly_step.h"
 #include "service/rival_month.h"
+#include "simulation/league.h"
 #include "simulation/generation.h"
 #include "simulation/json/json.h"
 
@@ -30,7 +31,14 @@ std::optional<std::string> read_whole_file(const std::string& path) {
 std::expected<std::int64_t, std::string> App::Trigger_simulation(bool) {
   std::lock_guard lock(mutex_);
   if (!game_loaded) return std::unexpected("game hasn't loaded yet");
-  return trigger_month_with_rivals({game, step_snapshot, step_snapshot_taken});
+  auto stepped = trigger_month_with_rivals({game, step_snapshot, step_snapshot_taken});
+  // The game is as it was, but the player is told which month failed and why; a game that has
+  // ended has no month to fail.
+  if (!stepped && check_game_goes_on(game)) {
+    const std::int64_t month = game.Step + 1;
+    game.month_failures.push_back({month, "warning", "Month " + std::to_string(month + 1) + " failed: " + stepped.error()});
+  }
+  return stepped;
 }
 
 std::expected<std::int64_t, std::string> App::Revert_simulation() {

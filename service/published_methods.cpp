@@ -24,6 +24,11 @@ Method_table::Method_table(App& app) : app_(app) {
   add("Revert_simulation", &App::Revert_simulation);
   add("New_simulation", &App::New_simulation);
   add("Initial_app_load", &App::Initial_app_load);
+  add("Get_working_decisions", &App::Get_working_decisions);
+  add("Get_company_state", &App::Get_company_state);
+  add("Get_history", &App::Get_history);
+  add("Forecast_month", &App::Forecast_month);
+  add("Get_messages", &App::Get_messages);
   add("Start_game", &App::Start_game);
   add("Get_game_setup", &App::Get_game_setup);
   add("Get_rivals", &App::Get_rivals);

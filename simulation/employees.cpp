@@ -10,6 +10,7 @@
 #include "simulation/company_month.h"
 #include "simulation/generation.h"
 #include "simulation/helper.h"
+#include "simulation/personelle_statistics.h"
 #include "simulation/random.h"
 #include "simulation/records/company.h"
 
@@ -183,8 +184,14 @@ Status Company::simulate_employees(const Decisionsold& decisions, const External
   if (!report) return error(report.error());
   Balance_sheet& sheet = (*report)->Balance_sheet;
 
+  Headcount_changes production_changes;
+  Headcount_changes marketing_changes;
+  const std::size_t production_start = Production_personelle.size();
+  const std::size_t marketing_start = Marketing_personelle.size();
   Production_personelle = turnover(std::move(Production_personelle), factors.Turnover).employees;
   Marketing_personelle = turnover(std::move(Marketing_personelle), factors.Turnover).employees;
+  production_changes.left = static_cast<std::int64_t>(production_start - Production_personelle.size());
+  marketing_changes.left = static_cast<std::int64_t>(marketing_start - Marketing_personelle.size());
 
   const auto production_laid_off =
       change_headcount(Production_personelle, decisions.New_hires_in_production, 0,
@@ -194,6 +201,10 @@ Status Company::simulate_employees(const Decisionsold& decisions, const External
       change_headcount(Marketing_personelle, decisions.New_hires_in_marketing, 1,
                        decisions.Base_pay_for_marketing, decisions.Working_hours_for_marketing);
   if (!marketing_laid_off) return error(marketing_laid_off.error());
+  production_changes.laid_off = *production_laid_off;
+  marketing_changes.laid_off = *marketing_laid_off;
+  production_changes.hires = std::max<std::int64_t>(decisions.New_hires_in_production, 0);
+  marketing_changes.hires = std::max<std::int64_t>(decisions.New_hires_in_marketing, 0);
 
   book_severance(sheet, "Severance pay for a production employee", *production_laid_off,
                  decisions.Severance_for_production_personelle);
@@ -234,6 +245,14 @@ Status Company::simulate_employees(const Decisionsold& decisions, const External
                                                   factors.Marketing_minimum_wage, 1.0f);
   if (!marketing_motivated) return error(marketing_motivated.error());
   Marketing_personelle = std::move(*marketing_motivated);
+
+  Personelle_report& statistics = (*report)->Personelle_report;
+  statistics.Production = personelle_statistics({&Production_personelle}, production_changes);
+  statistics.Marketing = personelle_statistics({&Marketing_personelle}, marketing_changes);
+  statistics.General = personelle_statistics(
+      {&Production_personelle, &Marketing_personelle},
+      {production_changes.hires + marketing_changes.hires, production_changes.left + marketing_changes.left,
+       production_changes.laid_off + marketing_changes.laid_off});
   return {};
 }
 

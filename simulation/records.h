@@ -15,3 +15,4 @@
 #include "simulation/records/product.h"
 #include "simulation/records/reports.h"
 #include "simulation/records/sim_config.h"
+#include "simulation/records/views.h"

@@ -53,6 +53,9 @@ void Company::compile_reports(const FinanceReportEntry& sales_entry, const Sales
   Items_in_storage -= statistics.Products_sold;
   report.Balance_sheet.add_to_income_statement(sales_entry);
   report.Financial_Report = calculate_budget(factors, decisions);
+  // Kept with the month, so every month's closing figures can be shown after later months ran.
+  report.closing_balance = Balance;
+  report.closing_stock = Items_in_storage;
 }
 
 }  // namespace kavro

@@ -16,6 +16,7 @@
 #include "simulation/records/external_factors.h"
 #include "simulation/records/finance.h"
 #include "simulation/records/reports.h"
+#include "simulation/records/views.h"
 
 namespace kavro {
 namespace {
@@ -152,6 +153,12 @@ int main(int argc, char** argv) {
     action.template operator()<Production_report>("Production_report");
     action.template operator()<Sales_statistics>("Sales_statistics");
     action.template operator()<Warehouse>("Warehouse");
+    action.template operator()<Product>("Product");
+    action.template operator()<Staff_group>("Staff_group");
+    action.template operator()<Company_state>("Company_state");
+    action.template operator()<Company_history>("Company_history");
+    action.template operator()<Forecast>("Forecast");
+    action.template operator()<Message>("Message");
   };
   each_mirror([&]<class T>(const char* name) { writer.name<T>(name); });
   each_mirror([&]<class T>(const char*) { writer.add<T>(); });

@@ -11,6 +11,7 @@
 #include "simulation/records/game_setup.h"
 #include "simulation/records/list.h"
 #include "simulation/records/reports.h"
+#include "simulation/records/views.h"
 #include "simulation/status.h"
 
 namespace kavro {
@@ -27,6 +28,9 @@ struct Game_state {
   List<bool> Decisions_submitted;                   ///< per company: submitted since the last month
   List<Sales_statistics> Market_sales_statistics;   ///< the whole market's figures, one per month
   ::kavro::External_factors External_factors;       ///< the current macro-economic parameters
+  // Internal: every month that failed to run, with why, in the order they failed. Kept with the
+  // game, so a new game starts without any and undoing a month forgets the failures after it.
+  List<Message> month_failures;
   Game_setup Setup;                                 ///< the settings the game was started with
   List<Rival> Rivals;                               ///< the computer rivals, in company order
 

@@ -9,7 +9,8 @@
 
 namespace kavro {
 
-// Statistics of one employee group; no phase fills them yet.
+// Statistics of one employee group after the month's personnel phase; pay is the yearly salary
+// and the spreads are population standard deviations.
 struct Personelle_sub_report {
   float Number_of_employees = 0;   ///< employees in the group
   float Number_of_hires = 0;       ///< hires of the month
@@ -24,6 +25,8 @@ struct Personelle_sub_report {
   float avg_productivity = 0;      ///< internal; never travels
   float minimum_productivity = 0;  ///< internal; never travels
   float maximum_productivity = 0;  ///< internal; never travels
+  std::int64_t number_left = 0;      ///< internal: employees who left by turnover this month
+  std::int64_t number_laid_off = 0;  ///< internal: employees laid off this month
 
   static constexpr auto fields() {
     using R = Personelle_sub_report;
@@ -200,9 +203,11 @@ struct Report {
   std::int64_t Month = 0;               ///< the month reported on (its index in Reports)
   ::kavro::Financial_Report Financial_Report;    ///< the month's income and expense summary
   ::kavro::Balance_sheet Balance_sheet;          ///< ledger lines, assets and liabilities
-  ::kavro::Personelle_report Personelle_report;  ///< employee statistics; stays all zero
+  ::kavro::Personelle_report Personelle_report;  ///< employee statistics after the personnel phase
   ::kavro::Production_report Production_report;  ///< production figures
   ::kavro::Sales_report Sales_report;            ///< product, sales and marketing figures
+  double closing_balance = 0;                    ///< internal: the company's cash once the books closed
+  std::int64_t closing_stock = 0;                ///< internal: units in stock once the books closed
 
   static constexpr auto fields() {
     using R = Report;

@@ -11,6 +11,12 @@ enum class Rival_choice {
   fallback,  ///< each rival's last accepted decisions (before its first month, idle ones)
 };
 
+// The rival that runs company `company`, or none for the player's.
+const Rival* rival_of(const Game_state& game, std::int64_t company);
+
+// The decisions `rival` submits for the next month.
+Decisionsold rival_month_decisions(const Game_state& game, const Rival& rival, Rival_choice choice);
+
 // Submits every rival's decisions for the next month, as a player's submission would.
 void submit_rival_decisions(Game_state& game, Rival_choice choice);
 

@@ -11,6 +11,7 @@
 #include "simulation/records/external_factors.h"
 #include "simulation/records/interval.h"
 #include "simulation/records/reports.h"
+#include "simulation/records/views.h"
 #include "simulation/records/sim_config.h"
 
 namespace kavro {
@@ -195,7 +196,7 @@ using Travelling_records =
                    FinanceReportEntry, Financial_Report, Balance_sheet, Product_statistics, Marketing_statistics,
                    Personelle_sub_report, Personelle_report, Production_report, Sales_statistics, Sales_report,
                    Purchasing_statistics, Report, Company, Product, Offer, Customer, Owned_product, Sim_config,
-                   Interval>;
+                   Interval, Staff_group, Company_state, Company_history, Forecast, Message>;
 TYPED_TEST_SUITE(JsonRoundTrip, Travelling_records);
 
 TYPED_TEST(JsonRoundTrip, WriteReadWriteGivesTheSameText) {

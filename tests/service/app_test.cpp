@@ -38,8 +38,9 @@ TEST_F(App_test, PublishesEveryMethodInDefinitionOrder) {
                                       "Get_financial_report", "Get_sales_statistics", "Get_marketing_statistics",
                                       "Get_product_statistics", "Get_personelle_report", "Get_production_report",
                                       "Get_past_decisions", "Submit_decisions", "Trigger_simulation",
-                                      "Revert_simulation", "New_simulation", "Initial_app_load", "Start_game",
-                                      "Get_game_setup", "Get_rivals", "Get_league_table",
+                                      "Revert_simulation", "New_simulation", "Initial_app_load",
+                                      "Get_working_decisions", "Get_company_state", "Get_history", "Forecast_month",
+                                      "Get_messages", "Start_game", "Get_game_setup", "Get_rivals", "Get_league_table",
                                       "Get_market_share_history", "Get_game_result"}));
   EXPECT_EQ(ok("Greet", "[\"Ada\"]"), "\"Hello Ada, It's show time!\"");
 }
@@ -105,9 +106,13 @@ TEST_F(App_test, QueriesServeTheMonthsSections) {
   ASSERT_EQ(play_month(), "0");
 
   EXPECT_EQ(failure("Get_personelle_report", "[0,0,\"general\"]"), "invalid employee type");
-  for (const char* type : {"General", "Marketing", "Production"}) {
-    EXPECT_EQ(ok("Get_personelle_report", std::string("[0,0,\"") + type + "\"]"), json::write(Personelle_sub_report{}));
-  }
+  // Each type names its own group: all employees, then the two groups.
+  const auto staff = [&](const char* type) {
+    return record<Personelle_sub_report>("Get_personelle_report", std::string("[0,0,\"") + type + "\"]");
+  };
+  EXPECT_GT(staff("Production").Number_of_employees, 0);
+  EXPECT_EQ(staff("General").Number_of_employees,
+            staff("Production").Number_of_employees + staff("Marketing").Number_of_employees);
   EXPECT_EQ(failure("Get_accounting_data", "[0,0,\"income_statement\"]"), "given data-category invalid");
 
   const auto log = record<List<FinanceReportEntry>>("Get_accounting_data", "[0,0,\"Income_statement\"]");

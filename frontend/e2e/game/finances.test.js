@@ -1,5 +1,7 @@
-// The Finances window in Chromium against kavro-web: sample statements, the Debt planner, the balance sheet.
+// The Finances window in Chromium against kavro-web: the game's statements, the forecast, loans and balance sheet.
 import { afterAll, afterEach, beforeAll, describe, expect, test } from 'vitest';
+import { format_money } from '../../src/lib/format.js';
+import { press_ready, service } from '../play/play_page.js';
 import { COLOURS, choose_tab, open_window, screenshot, start_session, texts_and_colours, window_frame } from './game_page.js';
 
 let session;
@@ -8,38 +10,78 @@ afterEach(async () => session.close_pages());
 afterAll(async () => session?.close());
 
 async function open_finances() {
-  const { page } = await session.new_game();
-  await open_window(page, 'Finances');
-  return { page, finances: window_frame(page, 'Finances') };
-}
-
-/** The colour stops of one band of a gradient in an inline style, as [from %, to %]. */
-function band(style, colour) {
-  const escaped = colour.replace(/[()-]/g, '\\$&');
-  const match = new RegExp(`${escaped} ([\\d.]+)%, ${escaped} ([\\d.]+)%`).exec(style);
-  return [Number(match[1]), Number(match[2])];
+  const game = await session.new_game();
+  await open_window(game.page, 'Finances');
+  return { ...game, finances: window_frame(game.page, 'Finances') };
 }
 
 describe('statements', () => {
-  test('the Budget tab shows the sample statement in cream with signed, coloured figures and the invoice log', async () => {
-    const { page, finances } = await open_finances();
+  test('before the first month the books say so; the Budget is an estimate of month 1 that follows the decisions', async () => {
+    const game = await session.new_game();
+    const { page, calls } = game;
+    // The forecasts the page receives; the market's draws differ from one forecast to the next.
+    const forecasts_received = [];
+    page.on('response', async (response) => {
+      if (response.url().endsWith('/call/Forecast_month')) forecasts_received.push((await response.json()).result);
+    });
+    await open_window(page, 'Finances');
+    const finances = window_frame(page, 'Finances');
     const lines = finances.locator('.statement_pane tr.line');
     await lines.first().waitFor();
-    await screenshot(page, 'finances_budget');
-
-    const rows = await lines.evaluateAll((rows) =>
-      rows.map((row) => [row.querySelector('.name').textContent, row.querySelector('.value').textContent, getComputedStyle(row.querySelector('.value')).color]),
-    );
-    expect(rows).toHaveLength(15);
-    expect(rows[0]).toEqual(['Gross Sales', '+123 CHF', COLOURS.green]);
-    expect(rows[1]).toEqual(['Cost of Goods Sold', '-123 CHF', COLOURS.red]);
-    expect(rows.map(([name]) => name)).toContain('Taxes');
-    expect(await finances.locator('.period').textContent()).toBe('Budget 03/0001');
+    expect(await finances.locator('.estimate').textContent()).toContain('Estimate');
+    expect(await finances.locator('.period').textContent()).toBe('Budget 01/0001');
     expect(await texts_and_colours(finances.locator('.statement_pane h3'))).toEqual([
       ['Est. Income', COLOURS.cream],
       ['Est. Operating Expenses', COLOURS.cream],
       ['Est. Non-Operating Expenses', COLOURS.cream],
     ]);
+    const net_income = () => lines.filter({ hasText: 'Net Income' }).locator('.value').textContent();
+    await expect.poll(() => forecasts_received.length).toBe(1);
+    expect(await net_income()).toBe(format_money(forecasts_received[0].Financial_Report.Net_Profit, 0, true));
+    await screenshot(page, 'finances_budget');
+
+    // A change of the working decisions asks for a new forecast once the controls are still.
+    const forecasts = () => calls.filter((name) => name === 'Forecast_month').length;
+    const asked = forecasts();
+    await open_window(page, 'Marketing');
+    const marketing = window_frame(page, 'Marketing');
+    await choose_tab(page, 'Marketing', 'Promotion');
+    const quantity = marketing.locator('.promotion_view input').first();
+    await quantity.click();
+    await quantity.fill('500000');
+    await quantity.press('Tab');
+    await marketing.getByRole('button', { name: 'Apply' }).click();
+    await expect.poll(forecasts).toBe(asked + 1);
+    const advertising = lines.filter({ hasText: 'Advertising' }).locator('.value');
+    await expect.poll(() => advertising.textContent()).toBe('-500’000 CHF');
+    await marketing.getByRole('button', { name: 'Close' }).click();
+
+    for (const tab of ['Income & Loss', 'Balance Sheet', 'Graphs']) {
+      await choose_tab(page, 'Finances', tab);
+      await expect.poll(() => finances.innerText()).toContain('No month has run yet');
+    }
+  });
+
+  test('after a month, Income & Loss shows its statement in the main colour with every ledger line; Taxes is flush', async () => {
+    const { page, finances } = await open_finances();
+    await press_ready(page);
+    await choose_tab(page, 'Finances', 'Income & Loss');
+    const lines = finances.locator('.statement_pane tr.line');
+    await lines.first().waitFor();
+    expect(await texts_and_colours(finances.locator('.statement_pane h3'))).toEqual([
+      ['Income', COLOURS.white],
+      ['Operating Expenses', COLOURS.white],
+      ['Non-Operating Expenses', COLOURS.white],
+    ]);
+    expect(await finances.locator('.period').textContent()).toBe('Income & Loss statement 01/0001');
+    const report = await service(page, 'Get_financial_report', 0, 0);
+    const rows = await lines.evaluateAll((rows) => rows.map((row) => [row.querySelector('.name').textContent, row.querySelector('.value').textContent]));
+    expect(rows).toContainEqual(['Net Income', format_money(report.Net_Profit, 0, true)]);
+    expect(rows).toContainEqual(['Taxes', format_money(report.Taxes, 0, true)]);
+    const sales = rows.find(([name]) => name === 'Gross Sales')[1];
+    expect(await lines.filter({ hasText: 'Gross Sales' }).locator('.value').evaluate((cell) => getComputedStyle(cell).color)).toBe(
+      sales.startsWith('+') ? COLOURS.green : COLOURS.white,
+    );
 
     // "Taxes" is stored with leading blanks but drawn flush with the other names.
     const name_left = (name) =>
@@ -53,28 +95,9 @@ describe('statements', () => {
         });
     expect(await name_left('Taxes')).toBe(await name_left('Net Income'));
 
-    expect(await texts_and_colours(finances.locator('.invoice_entry .entry_value h4'))).toEqual([
-      ['+1’800’000 CHF', COLOURS.green],
-      ['-670’000 CHF', COLOURS.red],
-    ]);
-    expect(await finances.locator('.invoice_entry .info').allTextContents()).toEqual([
-      "Sold 14'000 Products",
-      'Sales',
-      'Payed 150 production personelle',
-      'Personelle',
-    ]);
-  });
-
-  test('the Income & Loss tab shows its own sections and period in the main colour', async () => {
-    const { page, finances } = await open_finances();
-    await choose_tab(page, 'Finances', 'Income & Loss');
-    expect(await texts_and_colours(finances.locator('.statement_pane h3'))).toEqual([
-      ['Income', COLOURS.white],
-      ['Operating Expenses', COLOURS.white],
-      ['Non-Operating Expenses', COLOURS.white],
-    ]);
-    expect(await finances.locator('.period').textContent()).toBe('Income & Loss statement 02/0001');
-    expect(await finances.locator('.invoice_entry').count()).toBe(2);
+    const invoice_log = await service(page, 'Get_accounting_data', 0, 0, 'Income_statement');
+    expect(await finances.locator('.invoice_entry .entry_name h4').allTextContents()).toEqual(invoice_log.map((entry) => entry.Name));
+    await screenshot(page, 'finances_income');
   });
 });
 
@@ -95,23 +118,18 @@ describe('Debt', () => {
       .evaluateAll((buttons) => buttons.map((button) => [button.textContent, button.classList.contains('greyed_out')]));
   }
 
-  function slider_labels(finances) {
-    return Promise.all(
-      ['.slider_min_label', '.slider_max_label', '.slider_value_label'].map((label) => finances.locator(label).textContent()),
-    );
-  }
-
-  const chart_style = (finances) => finances.locator('.bar').getAttribute('style');
-
-  test('moving the planned loan updates the estimates, their colours and the chart; Apply makes it current', async () => {
+  test('the planner starts from the real loans; Apply puts the new loan into the month, Cancel restores', async () => {
     const { page, finances } = await open_finances();
     await choose_tab(page, 'Finances', 'Debt');
     const slider = finances.locator('.debt_view input[type="range"]');
+    const company = await service(page, 'Get_company_state', 0);
+    const balance = company.Balance;
+    expect(company.Bank_loan).toBe(0);
 
-    expect(await slider_labels(finances)).toEqual(['0 CHF', '120000', '40’000 CHF']);
+    expect(await finances.locator('.slider_value_label').textContent()).toBe('0 CHF');
     expect(await estimates(finances)).toEqual([
-      ['Est. Balance: 100’000 CHF', '(0)', COLOURS.grey],
-      ['Est. Monthly Interest: 150 CHF', '(0)', COLOURS.grey],
+      [`Est. Balance: ${format_money(balance, 0)}`, '(0)', COLOURS.grey],
+      ['Est. Monthly Interest: 0 CHF', '(0)', COLOURS.grey],
     ]);
     expect(await buttons_greyed(finances)).toEqual([
       ['Cancel', true],
@@ -119,102 +137,55 @@ describe('Debt', () => {
     ]);
     await screenshot(page, 'finances_debt');
 
-    await slider.fill('60000');
+    await slider.fill('300000');
+    const interest = Math.round(company.Intrest_rate * 300000);
     expect(await estimates(finances)).toEqual([
-      ['Est. Balance: 120’000 CHF', '(+20’000)', COLOURS.green],
-      ['Est. Monthly Interest: 180 CHF', '(+30)', COLOURS.red],
+      [`Est. Balance: ${format_money(balance + 300000, 0)}`, '(+300’000)', COLOURS.green],
+      [`Est. Monthly Interest: ${format_money(interest, 0)}`, `(${interest > 0 ? '+' : ''}${format_money(interest, 0).replace(' CHF', '')})`, interest > 0 ? COLOURS.red : COLOURS.grey],
     ]);
-    expect(await buttons_greyed(finances)).toEqual([
-      ['Cancel', false],
-      ['Apply', false],
-    ]);
-    let style = await chart_style(finances);
-    const [new_from, new_to] = band(style, 'var(--red3)');
-    expect(new_to - new_from).toBeCloseTo((20000 / 150000) * 100, 9);
-    expect(band(style, 'var(--red)')).toEqual([0, 20]);
-
-    await slider.fill('20000');
-    expect(await estimates(finances)).toEqual([
-      ['Est. Balance: 80’000 CHF', '(-20’000)', COLOURS.red],
-      ['Est. Monthly Interest: 120 CHF', '(-30)', COLOURS.green],
-    ]);
-    style = await chart_style(finances);
-    const [current_from, current_to] = band(style, 'var(--red2)');
-    expect(current_to - current_from).toBeCloseTo((20000 / 150000) * 100, 9);
-    const [shrunk_from, shrunk_to] = band(style, 'var(--red3)');
-    expect(shrunk_to - shrunk_from).toBe(0);
-
-    await finances.locator('.balance').first().hover();
-    const details = finances.locator('.balance .details').first();
-    await expect.poll(() => details.evaluate((element) => element.getBoundingClientRect().height), { timeout: 3000 }).toBeGreaterThan(40);
-    expect(await details.innerText()).toBe('Balance without loans: 30’000\nBridge Loans: 30’000\nBank Loans: 20’000');
-    await screenshot(page, 'finances_debt_20000');
-
-    await slider.fill('60000');
-    await finances.getByRole('button', { name: 'Apply' }).click();
-    expect(await buttons_greyed(finances)).toEqual([
-      ['Cancel', true],
-      ['Apply', true],
-    ]);
-    expect(await estimates(finances)).toEqual([
-      ['Est. Balance: 120’000 CHF', '(0)', COLOURS.grey],
-      ['Est. Monthly Interest: 180 CHF', '(0)', COLOURS.grey],
-    ]);
-    expect(await slider.inputValue()).toBe('60000');
-  });
-
-  test('Cancel restores the current loan, and leaving the tab starts the planner over at 40000', async () => {
-    const { page, finances } = await open_finances();
-    await choose_tab(page, 'Finances', 'Debt');
-    const slider = finances.locator('.debt_view input[type="range"]');
-
-    await slider.fill('90000');
     await finances.getByRole('button', { name: 'Cancel' }).click();
-    expect(await slider.inputValue()).toBe('40000');
+    expect(await slider.inputValue()).toBe('0');
+
+    await slider.fill('200000');
+    await finances.getByRole('button', { name: 'Apply' }).click();
     expect(await buttons_greyed(finances)).toEqual([
       ['Cancel', true],
       ['Apply', true],
     ]);
-
-    await slider.fill('70000');
-    await finances.getByRole('button', { name: 'Apply' }).click();
+    // Leaving the tab keeps the applied loan: it is in the working copy now.
     await choose_tab(page, 'Finances', 'Balance Sheet');
     await choose_tab(page, 'Finances', 'Debt');
-    expect(await slider.inputValue()).toBe('40000');
-    expect(await estimates(finances)).toEqual([
-      ['Est. Balance: 100’000 CHF', '(0)', COLOURS.grey],
-      ['Est. Monthly Interest: 150 CHF', '(0)', COLOURS.grey],
+    expect(await slider.inputValue()).toBe('200000');
+
+    await press_ready(page);
+    expect((await service(page, 'Get_past_decisions', 0, 0)).Increase_of_loans).toBe(200000);
+    expect((await service(page, 'Get_company_state', 0)).Bank_loan).toBe(200000);
+    // The new month plans from the loan as it now stands.
+    await expect.poll(() => slider.inputValue()).toBe('200000');
+    expect(await buttons_greyed(finances)).toEqual([
+      ['Cancel', true],
+      ['Apply', true],
     ]);
   });
 });
 
-describe('Balance Sheet and Graphs', () => {
-  test('the balance sheet lists the sample groups with totals of 400 CHF and 420 CHF; Graphs is coming soon', async () => {
+describe('Balance Sheet', () => {
+  test("after a month the balance sheet lists the game's assets and liabilities, and both totals agree", async () => {
     const { page, finances } = await open_finances();
+    await press_ready(page);
     await choose_tab(page, 'Finances', 'Balance Sheet');
     await page.mouse.move(1400, 800);
+    const sheet = finances.locator('.balance_sheet');
+    await sheet.waitFor();
     await screenshot(page, 'finances_balance_sheet');
 
-    const sheet = finances.locator('.balance_sheet');
     expect(await sheet.locator('h2').allTextContents()).toEqual(['Assets', 'Liabilities']);
-    expect(await sheet.locator('h3').allTextContents()).toEqual([
-      'Current_assets',
-      'NonCurrent_assets',
-      'Liabilities',
-      'Private_equity',
-    ]);
-    expect(await sheet.locator('.tables:not(.totals) .entry_value').allTextContents()).toEqual([
-      '100 CHF',
-      '100 CHF',
-      '100 CHF',
-      '100 CHF',
-      '220 CHF',
-      '100 CHF',
-      '100 CHF',
-    ]);
-    expect(await sheet.locator('.totals td').allTextContents()).toEqual(['Total: ', '400 CHF', '\u200b', '420 CHF']);
-
-    await choose_tab(page, 'Finances', 'Graphs');
-    expect(await finances.locator('h1').textContent()).toBe('Coming Soon');
+    const assets = await service(page, 'Get_accounting_data', 0, 0, 'Assets');
+    const liabilities = await service(page, 'Get_accounting_data', 0, 0, 'Liabilities');
+    const entries = [...assets, ...liabilities.filter((entry) => entry.Group !== 16), ...liabilities.filter((entry) => entry.Group === 16)];
+    expect(await sheet.locator('.tables:not(.totals) .entry_value').allTextContents()).toEqual(entries.map((entry) => format_money(entry.Value)));
+    const sum = (list) => list.reduce((total, entry) => total + entry.Value, 0);
+    expect(await sheet.locator('.totals td').allTextContents()).toEqual(['Total: ', format_money(sum(assets)), '\u200b', format_money(sum(liabilities))]);
+    expect(sum(assets)).toBeCloseTo(sum(liabilities), 6);
   });
 });

@@ -1,5 +1,7 @@
-// The Marketing window in Chromium against kavro-web: edits on copies, Cancel and Apply, the working decisions.
+// The Marketing window in Chromium against kavro-web: edits on copies of the working decisions, the game's figures.
 import { afterAll, afterEach, beforeAll, describe, expect, test } from 'vitest';
+import { format_money } from '../../src/lib/format.js';
+import { press_ready, service } from '../play/play_page.js';
 import { choose_tab, open_window, screenshot, start_session, window_frame } from './game_page.js';
 
 let session;
@@ -26,21 +28,28 @@ function buttons_greyed(view) {
     .evaluateAll((buttons) => buttons.map((button) => [button.textContent, button.classList.contains('greyed_out')]));
 }
 
-const SEVEN_ZEROS = ['0', '0', '0', '0', '0', '0', '0'];
+/** The product sliders as a new game's working decisions set them: material quality 1, no investments. */
+const NEW_GAME_SLIDERS = ['1', '0', '0', '0', '0', '0', '0'];
 
 describe('Product', () => {
-  test('the sliders start at 0 with both buttons greyed out; a move enables them and Cancel restores', async () => {
+  test("the sliders start at the working decisions, the stats are the product's; a move enables the buttons and Cancel restores", async () => {
     const { page, marketing } = await open_marketing();
     const view = marketing.locator('.product_view');
     const sliders = view.locator('input[type="range"]');
     const values = () => sliders.evaluateAll((inputs) => inputs.map((input) => input.value));
 
-    expect(await values()).toEqual(SEVEN_ZEROS);
+    expect(await values()).toEqual(NEW_GAME_SLIDERS);
     expect(await buttons_greyed(view)).toEqual([
       ['Cancel', true],
       ['Apply', true],
     ]);
-    expect(await view.locator('.value').allTextContents()).toEqual(['0.5', '0.5', '0.5', '0.5', '0.5x', '0.5', '0.5']);
+    const { Product, Production_staff } = await service(page, 'Get_company_state', 0);
+    const factors = await service(page, 'Get_External_Factors', 0, 0);
+    await expect.poll(() => view.locator('.value').count()).toBe(7);
+    expect(await view.locator('.label').allTextContents()).toEqual(['Quality:', 'Ecology:', 'Coolness:', 'Durability:', 'Manufacturing Speed:', 'Material Cost:', 'Weight:']);
+    expect(await view.locator('.value').allTextContents()).toEqual(
+      [Product.Quality_factor, Product.Ecology_factor, Product.Coolness_factor, Product.Durabilty, `${Production_staff.Avg_working_hours / 8}x`, Product.Material_use * factors.Material_price, Product.Weight].map(String),
+    );
     await page.mouse.move(1400, 800);
     await screenshot(page, 'marketing_product');
 
@@ -50,7 +59,7 @@ describe('Product', () => {
       ['Apply', false],
     ]);
     await view.getByRole('button', { name: 'Cancel' }).click();
-    expect(await values()).toEqual(SEVEN_ZEROS);
+    expect(await values()).toEqual(NEW_GAME_SLIDERS);
     expect(await buttons_greyed(view)).toEqual([
       ['Cancel', true],
       ['Apply', true],
@@ -65,7 +74,7 @@ describe('Product', () => {
     await sliders.nth(0).fill('1.5');
     await choose_tab(page, 'Marketing', 'Price');
     await choose_tab(page, 'Marketing', 'Product');
-    expect(await sliders.nth(0).inputValue()).toBe('0');
+    expect(await sliders.nth(0).inputValue()).toBe('1');
 
     await sliders.nth(0).fill('2.5');
     await sliders.nth(6).fill('4');
@@ -87,14 +96,16 @@ describe('Product', () => {
 });
 
 describe('Price and Promotion', () => {
-  test('a price of 12.5 shows 12.50 CHF and Apply sets the decisions; text that is no number changes nothing', async () => {
+  test("the price starts at the offer's; 12.5 shows 12.50 CHF and Apply sets the decisions; text that is no number changes nothing", async () => {
     const game = await open_marketing();
     const { page, marketing } = game;
     await choose_tab(page, 'Marketing', 'Price');
     const view = marketing.locator('.price_view');
     const field = view.locator('input');
-    expect(await field.inputValue()).toBe('0.00 CHF');
+    const { Price } = await service(page, 'Get_company_state', 0);
+    expect(await field.inputValue()).toBe(format_money(Price, 2));
 
+    await field.click(); // the field shows its bare number for editing once it has the focus
     await field.fill('12.5');
     await field.blur();
     expect(await field.inputValue()).toBe('12.50 CHF');
@@ -117,21 +128,26 @@ describe('Price and Promotion', () => {
     await screenshot(page, 'marketing_price');
   });
 
-  test('250000 typed as promotion quantity shows 250’000 CHF; the customer chart has its four fixed items', async () => {
+  test("250000 typed as promotion quantity shows 250’000 CHF; the customer chart shows the market's averages once a month has run", async () => {
     const { page, marketing } = await open_marketing();
     await choose_tab(page, 'Marketing', 'Promotion');
     const view = marketing.locator('.promotion_view');
+    await expect.poll(() => view.locator('.customers').innerText()).toContain('No month has run yet');
+    await press_ready(page);
     const field = view.locator('h2 input');
     await field.fill('250000');
     await field.blur();
     expect(await field.inputValue()).toBe('250’000 CHF');
     expect(await view.locator('input[type="range"]').count()).toBe(4);
+    const market = await service(page, 'Get_sales_statistics', -1, 0);
+    const round2 = (value) => Math.round(value * 100) / 100;
+    await expect.poll(() => view.locator('.donut_legend tr').count()).toBe(4);
     const legend = await view.locator('.donut_legend tr').allInnerTexts();
     expect(legend.map((row) => row.trim())).toEqual([
-      'Avg. Quality Preference\t1.34',
-      'Avg. Durability Preference\t0.34',
-      'Avg. Ecology Preference\t4.62',
-      'Avg. Ethical Preference\t2.34',
+      `Avg. Quality Preference\t${round2(market.Avr_quality_factor)}`,
+      `Avg. Durability Preference\t${round2(market.Avr_durability_factor)}`,
+      `Avg. Ecology Preference\t${round2(market.Avr_ecology_factor)}`,
+      `Avg. Coolness Preference\t${round2(market.Avr_coolness_factor)}`,
     ]);
     await page.mouse.move(1400, 800);
     await screenshot(page, 'marketing_promotion');

@@ -1,6 +1,8 @@
-// The Production window in Chromium against kavro-web: stock from the game service, warehouses, machines, goal.
+// The Production window in Chromium against kavro-web: the company's machines, warehouses and stock, and
+// purchases, sales and the goal reaching the month's decisions.
 import { afterAll, afterEach, beforeAll, describe, expect, test } from 'vitest';
-import { format_money } from '../../src/lib/format.js';
+import { format_money, format_number } from '../../src/lib/format.js';
+import { press_ready, service } from '../play/play_page.js';
 import { COLOURS, choose_tab, open_window, screenshot, start_session, window_frame } from './game_page.js';
 
 let session;
@@ -11,7 +13,8 @@ afterAll(async () => session?.close());
 async function open_production() {
   const game = await session.new_game();
   await open_window(game.page, 'Production');
-  return { ...game, production: window_frame(game.page, 'Production') };
+  const company = await service(game.page, 'Get_company_state', 0);
+  return { ...game, company, production: window_frame(game.page, 'Production') };
 }
 
 /** Answers the open confirmation dialog after checking its name and sentence. */
@@ -23,89 +26,55 @@ async function confirm(page, id, sentence, answer) {
   await dialog.waitFor({ state: 'detached' });
 }
 
-async function logged_lines({ console_lines, settle_console }) {
-  await settle_console();
-  return console_lines.map((line) => line.text);
-}
-
 describe('Logistics', () => {
-  test('the capacity estimate uses the stock from the game service as warehouses are bought and sold', async () => {
-    const game = await open_production();
-    const { page, production } = game;
+  test("the estimate uses the company's stock and warehouses; warehouses bought and sold reach the month", async () => {
+    const { page, production, company } = await open_production();
     await choose_tab(page, 'Production', 'Logistics');
     const estimate = production.locator('.estimate');
     const available = estimate.locator('span');
     const cards = production.locator('.warehouse_card');
-    const storage_cost = () => production.locator('.explanation small').innerText();
+    const owned_capacity = company.Warehouses.reduce((sum, warehouse) => sum + warehouse.Capacity, 0);
+    const stock = company.Items_in_storage;
 
-    await expect.poll(() => estimate.innerText()).toContain('+ Existing stock: 10’000');
     expect(await estimate.innerText()).toBe(
-      'Production goal: 0\n- Sales estimate: 0\n+ Existing stock: 10’000\n\n= 10’000\n\nEst. Required warehouse capacity\nTotal capacity: 0\nAvailable capacity: -10’000',
+      `Production goal: 0\n- Sales estimate: 0\n+ Existing stock: ${format_number(stock)}\n\n= ${format_number(stock)}\n\n` +
+        `Est. Required warehouse capacity\nTotal capacity: ${format_number(owned_capacity)}\nAvailable capacity: ${format_number(owned_capacity - stock)}`,
     );
-    expect(await available.evaluate((span) => getComputedStyle(span).color)).toBe(COLOURS.red);
-    expect(await storage_cost()).toBe('Avg. local storage cost: 0 CHF /item/month\nExternal storage cost: 0 CHF /item/month');
+    expect(await available.evaluate((span) => getComputedStyle(span).color)).toBe(owned_capacity - stock >= stock ? COLOURS.green : COLOURS.red);
+    expect(await cards.count()).toBe(1 + company.Warehouses.length);
 
-    const buy = production.getByRole('button', { name: "Buy: 10'000 CHF" });
+    const buy = production.getByRole('button', { name: 'Buy: 100’000 CHF' });
     await buy.click();
-    await confirm(page, 'buy_new', "Are you sure you want to buy a new warehouse for 10'000 CHF", 'No');
-    expect(await cards.count()).toBe(1);
-
-    await buy.click();
-    await confirm(page, 'buy_new', "Are you sure you want to buy a new warehouse for 10'000 CHF", 'Yes');
-    expect(await cards.count()).toBe(2);
-    const bought = cards.nth(1);
-    expect(await bought.locator('h3').textContent()).toBe('Warehouse');
-    expect(await bought.locator('td').allTextContents()).toEqual(['Capacity:', '10’000', 'Operating costs:', '7’000 CHF / month']);
-    expect(await bought.locator('button').textContent()).toBe('Sell: 10’000 CHF');
-    expect(await storage_cost()).toBe('Avg. local storage cost: 0.7 CHF /item/month\nExternal storage cost: 0 CHF /item/month');
-    expect(await available.textContent()).toBe('0');
-    expect(await available.evaluate((span) => getComputedStyle(span).color)).toBe(COLOURS.red);
-
-    await buy.click();
-    await confirm(page, 'buy_new', "Are you sure you want to buy a new warehouse for 10'000 CHF", 'Yes');
-    expect(await available.textContent()).toBe('10’000');
-    expect(await available.evaluate((span) => getComputedStyle(span).color)).toBe(COLOURS.green);
+    await confirm(page, 'buy_new', 'Are you sure you want to buy a new warehouse for 100’000 CHF', 'No');
+    expect(await cards.count()).toBe(1 + company.Warehouses.length);
+    for (let i = 0; i < 2; i++) {
+      await buy.click();
+      await confirm(page, 'buy_new', 'Are you sure you want to buy a new warehouse for 100’000 CHF', 'Yes');
+    }
+    const bought = cards.last();
+    expect(await bought.locator('td').allTextContents()).toEqual(['Capacity:', '20’000', 'Operating costs:', '20’000 CHF / month']);
+    expect(await bought.locator('button').textContent()).toBe('Sell: 100’000 CHF');
     await page.mouse.move(1400, 800);
     await screenshot(page, 'production_logistics');
 
-    await cards.nth(1).getByRole('button', { name: 'Sell: 10’000 CHF' }).click();
-    await confirm(page, 'sell_0', 'Are you sure you want to sell this warehouse for 10’000 CHF', 'Yes');
-    await expect.poll(() => cards.count()).toBe(2); // the sold card fades out
-    expect(await estimate.innerText()).toContain('Total capacity: 10’000');
+    await bought.getByRole('button', { name: 'Sell: 100’000 CHF' }).click();
+    await confirm(page, `sell_${company.Warehouses.length + 1}`, 'Are you sure you want to sell this warehouse for 100’000 CHF', 'Yes');
+    await expect.poll(() => cards.count()).toBe(2 + company.Warehouses.length);
+    expect(await estimate.innerText()).toContain(`Total capacity: ${format_number(owned_capacity + 20000)}`);
 
-    const lines = await logged_lines(game);
-    expect(lines.filter((line) => /warehouse/i.test(line))).toEqual(['Warehouse Bought', 'Warehouse Bought', 'warehouse sold']);
-    const decisions = game.console_lines.findLast((line) => line.text === 'decisions have been updated');
-    const snapshot = game.console_lines[game.console_lines.indexOf(decisions) + 1].values[0];
-    // The first warehouse was sold: the one bought second (Id 1) is left.
-    expect(snapshot.Production.Logistics).toEqual([{ Id: 1, Capacity: 10000, Operating_costs: 7000, Value: 10000 }]);
-  });
-
-  test('the stock is asked once per opening, and purchases outlive the window', async () => {
-    const { page, production, calls } = await open_production();
-    await choose_tab(page, 'Production', 'Logistics');
-    await production.getByRole('button', { name: "Buy: 10'000 CHF" }).click();
-    await confirm(page, 'buy_new', "Are you sure you want to buy a new warehouse for 10'000 CHF", 'Yes');
-    expect(calls.filter((name) => name === 'Get_current_stock')).toHaveLength(1);
-
-    await production.getByRole('button', { name: 'Close' }).click();
-    await open_window(page, 'Production');
-    expect(await production.locator('.sidebar_button.selected').textContent()).toBe('Machines');
-    await choose_tab(page, 'Production', 'Logistics');
-    expect(await production.locator('.warehouse_card').count()).toBe(2);
-    expect(calls.filter((name) => name === 'Get_current_stock')).toHaveLength(2);
+    await press_ready(page);
+    expect((await service(page, 'Get_past_decisions', 0, 0)).Purchase_of_warehouses).toBe(1);
+    expect((await service(page, 'Get_company_state', 0)).Warehouses).toHaveLength(company.Warehouses.length + 1);
+    await expect.poll(() => cards.count()).toBe(2 + company.Warehouses.length);
   });
 });
 
 describe('Machines', () => {
-  test('the offer card reads the factors received at start; a bought machine gets a card with its worker', async () => {
-    const game = await open_production();
-    const { page, production } = game;
-    // The page logs the factors it received at start first. Before the server's first game they are all
-    // zero; this server may have made games for earlier tests, whose factors the page then received.
-    await game.settle_console();
-    const offered = game.console_lines.find((line) => line.type === 'log').values[0].Machine_on_offer;
+  test("the offer and the owned machines are the company's; a purchase and a sale reach the month", async () => {
+    const { page, production, company } = await open_production();
+    const offered = company.Machine_on_offer;
     const price = format_money(offered.Value, 0);
+    expect(offered.Production_capacity).toBeGreaterThan(0);
 
     const cards = production.locator('.machine_card');
     const offer = cards.first();
@@ -115,46 +84,50 @@ describe('Machines', () => {
         `Min / Max Required Employees\n${offered.Minimum_workers} / ${offered.Required_workers}\n` +
         `Energy Use\n${offered.Energy_use} kWh/month\nBuy: ${price}`,
     );
+    expect(await cards.count()).toBe(1 + company.Machines.length);
+    expect(await production.locator('.goal').innerText()).toContain(`Base Production Capacity: ${company.Production_capacity}`);
 
     await offer.getByRole('button', { name: `Buy: ${price}` }).click();
     await confirm(page, 'buy_machine', `Are you sure you want to buy a new machine for ${format_money(offered.Value)}`, 'Yes');
-    expect(await cards.count()).toBe(2);
-    const bought = cards.nth(1);
-    expect(await bought.getByRole('button').textContent()).toBe(`Sell: ${price}`);
-    expect(await bought.locator('.employee_card').innerText()).toBe('img\nTim\nSkill\tMotivation\n10\t1.1');
-    expect(await production.locator('.goal').innerText()).toContain(`Base Production Capacity: ${offered.Production_capacity}`);
+    await expect.poll(() => cards.count()).toBe(2 + company.Machines.length);
+    expect(await production.locator('.goal').innerText()).toContain(`Base Production Capacity: ${company.Production_capacity + offered.Production_capacity}`);
     await page.mouse.move(1400, 800);
-    await page.waitForTimeout(500); // the new card's fade-in
     await screenshot(page, 'production_machines');
 
-    await bought.getByRole('button', { name: `Sell: ${price}` }).click();
-    await confirm(page, 'sell_machine_0', `Are you sure you want to sell this machine for ${format_money(offered.Value)}`, 'Yes');
-    await expect.poll(() => cards.count()).toBe(1);
-    expect(await production.locator('.goal').innerText()).toContain('Base Production Capacity: 0');
-    const lines = await logged_lines(game);
-    expect(lines.filter((line) => line === 'Machine Bought' || line === 'machine_sold')).toEqual(['Machine Bought', 'machine_sold']);
+    // Selling an owned machine: the game sells its oldest.
+    const first_owned = cards.nth(1);
+    const owned_price = format_money(company.Machines[0].Value, 0);
+    await first_owned.getByRole('button', { name: `Sell: ${owned_price}` }).click();
+    await confirm(page, 'sell_machine_0', `Are you sure you want to sell this machine for ${format_money(company.Machines[0].Value)}`, 'Yes');
+    await expect.poll(() => cards.count()).toBe(1 + company.Machines.length);
+
+    await press_ready(page);
+    expect(await service(page, 'Get_past_decisions', 0, 0)).toMatchObject({ Purchase_of_machines: 1, Selling_of_machines: 1 });
+    expect((await service(page, 'Get_production_report', 0, 0))).toMatchObject({ Machines_purchased: 1, Machines_sold: 1 });
   });
 
-  test('a goal above the machine capacity shows the warning; the typed goal stays out of the decisions', async () => {
-    const { page, production } = await open_production();
+  test('a goal above the machine capacity shows the warning; the goal reaches the month', async () => {
+    const { page, production, company } = await open_production();
     const goal = production.locator('.goal');
     const warning = 'Not enough machines to achieve goal';
     expect(await goal.innerText()).not.toContain(warning);
 
     const field = goal.locator('input');
-    await field.fill('1000');
+    const too_much = company.Production_capacity + 1000;
+    await field.fill(String(too_much));
     await field.blur();
-    expect(await field.inputValue()).toBe('1’000');
+    expect(await field.inputValue()).toBe(format_number(too_much, false, 0));
     expect(await goal.innerText()).toContain(warning);
 
     await choose_tab(page, 'Production', 'Logistics');
-    expect(await production.locator('.estimate').innerText()).toContain('Production goal: 0');
-    await choose_tab(page, 'Production', 'Machines');
-    expect(await field.inputValue()).toBe('1’000');
+    expect(await production.locator('.estimate').innerText()).toContain(`Production goal: ${format_number(too_much)}`);
 
     await choose_tab(page, 'Production', 'Graphs');
     const tab = production.locator('.sidebar_button', { hasText: 'Graphs' });
     expect(await tab.evaluate((button) => getComputedStyle(button).opacity)).toBe('0.6');
     expect(await production.locator('.machines_view, .logistics_view').count()).toBe(0);
+
+    await press_ready(page);
+    expect((await service(page, 'Get_past_decisions', 0, 0)).Production_target).toBe(too_much);
   });
 });

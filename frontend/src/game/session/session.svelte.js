@@ -1,0 +1,110 @@
+// The running game as the page sees it: the company's state, the month being decided, the messages,
+// and the three things that change the game (a new game, Ready, Undo), each followed by a refresh.
+import { get } from 'svelte/store';
+import { main } from '../../lib/bridge.js';
+import { show_failure } from '../../lib/failures.svelte.js';
+import { company_id, decisions, load_factors, month, plan } from '../../lib/state.svelte.js';
+import { blank_controls, from_decisionsold, to_decisionsold } from '../decisions/month_decisions.js';
+
+/**
+ * step: the last month run (-1 before the first); company: the Company_state; messages: every Message
+ * so far; read: how many of them the player has seen; version: grows with every change of the game, so
+ * open windows reload; busy: a month or an undo is running; undoable: the last month can still be undone
+ * (the service keeps one month to go back to, and neither a failed month nor an undo leaves one).
+ */
+export const session = $state({ step: -1, company: null, messages: [], read: 0, version: 0, busy: false, undoable: false, result: null });
+
+/** The working decisions the service gave for the coming month; fields no control sets come from here. */
+let working_base = {};
+
+/** The month's Decisionsold from the working copy. */
+export function month_decisionsold() {
+  return to_decisionsold({ decisions, plan }, working_base);
+}
+
+/** Puts a Decisionsold and the company's equipment into the working copy. */
+function fill_working_copy(decisionsold, company) {
+  working_base = decisionsold;
+  from_decisionsold({ decisions, plan }, decisionsold);
+  // The Production window edits the machines and warehouses the company will hold after the month.
+  decisions.Production.Machines = structuredClone(company.Machines ?? []);
+  decisions.Production.Logistics = structuredClone(company.Warehouses ?? []);
+}
+
+/**
+ * Reads the company's state, the messages and the working decisions (unless given) again, then shows
+ * them all at once, with whether the game has ended (result, a Game_result): the working copy is filled before version grows, so rebuilt views copy the new month.
+ */
+async function reload(given_decisions = null) {
+  const id = get(company_id);
+  const [company, messages, working, result] = await Promise.all([
+    main.App.Get_company_state(id),
+    main.App.Get_messages(id),
+    given_decisions ?? main.App.Get_working_decisions(id),
+    main.App.Get_game_result(),
+  ]);
+  fill_working_copy(working, company);
+  session.company = company;
+  session.step = company.Step;
+  session.messages = messages ?? [];
+  session.result = result;
+  session.read = Math.min(session.read, session.messages.length);
+  month.set(company.Step);
+  session.version += 1;
+}
+
+/** After a new game (New_simulation or Start_game): the game's factors, state and messages, and a working copy from its decisions. */
+export async function open_game() {
+  session.read = 0;
+  session.undoable = false;
+  await Promise.all([load_factors(), reload()]);
+}
+
+/** Runs a part of the game cycle with the loader up and Ready disabled; a failure shows its text. */
+async function while_busy(doing, action) {
+  if (session.busy) return false;
+  session.busy = true;
+  try {
+    await action();
+    return true;
+  } catch (error) {
+    show_failure(error, doing);
+    return false;
+  } finally {
+    session.busy = false;
+  }
+}
+
+/**
+ * Ready: checks the working copy, submits it and runs the month. On success every window shows the new
+ * month and the working copy starts from the decisions just used; on failure the game is unchanged and
+ * the working copy is kept.
+ */
+export function run_month() {
+  return while_busy('The month could not run', async () => {
+    const blanks = blank_controls({ decisions, plan });
+    if (blanks.length > 0) throw new Error(blanks.join('; '));
+    const id = get(company_id);
+    await main.App.Submit_decisions(id, month_decisionsold());
+    session.undoable = false;
+    await main.App.Trigger_simulation(true);
+    session.undoable = true;
+    await reload();
+  });
+}
+
+/** Undo: the windows show the month before, and the working copy holds the undone month's decisions. */
+export function undo_month() {
+  return while_busy('The last month could not be undone', async () => {
+    const id = get(company_id);
+    const undone = await main.App.Get_past_decisions(id, session.step);
+    await main.App.Revert_simulation();
+    session.undoable = false;
+    await reload(undone);
+  });
+}
+
+/** Marks every message as read. */
+export function read_messages() {
+  session.read = session.messages.length;
+}
