@@ -1,5 +1,6 @@
 // Games with computer rivals through the method table: the setup, rivals that never fail a month,
 // the same game from the same seed, the league table, the share history and the end of a game.
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <numeric>
@@ -227,6 +228,37 @@ TEST_F(Rival_game, TheGameEndsAfterItsLengthAndRanksEveryCompanyByScore) {
   // Undoing the last month reopens the game.
   EXPECT_EQ(ok("Revert_simulation"), "10");
   EXPECT_FALSE(record<Game_result>("Get_game_result").Ended);
+}
+
+}  // namespace
+}  // namespace kavro::service_testing
+
+namespace kavro::service_testing {
+namespace {
+
+TEST_F(Rival_game, MessagesTellThePlayersRankAndTheForecastRunsTheRivalsToo) {
+  start({"Ada", 2, "normal", 12, 77});
+  // Before the first month the rivals' coming decisions are their strategy's, which the month accepts.
+  EXPECT_TRUE(call("Forecast_month", arguments({"0", json::write(sensible_decisions())})).has_value());
+  for (int month = 0; month < 2; ++month) play_month();
+  std::vector<std::string> ranks;
+  for (const Message& message : record<List<Message>>("Get_messages", "[0]")) {
+    if (message.Text.find("by market share") != std::string::npos) ranks.push_back(message.Text);
+  }
+  ASSERT_EQ(ranks.size(), 2u);
+  for (std::size_t month = 0; month < ranks.size(); ++month) {
+    const auto table = record<List<League_row>>("Get_league_table", company_json(static_cast<std::int64_t>(month)));
+    const auto player = std::find_if(table.begin(), table.end(), [](const League_row& row) { return row.Player; });
+    ASSERT_NE(player, table.end());
+    EXPECT_EQ(ranks[month], "Month " + std::to_string(month + 1) + ": your company ranks " +
+                                std::to_string(player->Rank) + " of 3 by market share.");
+  }
+  // A game without rivals has no such messages.
+  new_game();
+  play_month();
+  for (const Message& message : record<List<Message>>("Get_messages", "[0]")) {
+    EXPECT_EQ(message.Text.find("by market share."), std::string::npos);
+  }
 }
 
 }  // namespace
