@@ -58,9 +58,12 @@ test('two rivals, three months in the Companies window, and the end screen of a 
   const messages = await service(page, 'Get_messages', 0);
   expect(messages.filter((message) => /your company ranks \d of 3 by market share/.test(message.Text))).toHaveLength(3);
 
-  for (let month = 3; month < 12; month++) await press_ready(page);
+  for (let month = 3; month < 11; month++) await press_ready(page);
+  // The last month ends the game: the end screen comes up and Ready stays disabled.
+  await page.locator('.top-bar button.ready').click();
   const end = page.locator('.end_screen');
   await end.waitFor();
+  await expect.poll(() => page.locator('.top-bar button.ready').isDisabled()).toBe(true);
   const result = await service(page, 'Get_game_result');
   expect(result.Ended).toBe(true);
   expect(await end.locator('.ranking tbody tr').count()).toBe(3);
