@@ -12,6 +12,8 @@
 #include "simulation/json/json.h"
 #include "simulation/records/sim_config.h"
 
+#include <unistd.h>
+
 namespace kavro::bench {
 
 // The shipped sim_config.json with another population size.

@@ -40,6 +40,7 @@ BENCHMARK(BM_Month)
     ->Args({100'000, 1})
     ->Args({1'000'000, 1})
     ->Args({1'000'000, 4})
+    ->Args({1'000'000, 8})
     ->Args({10'000'000, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -77,6 +77,19 @@ class App {
   [[nodiscard]] std::expected<Forecast, std::string> Forecast_month(std::int64_t company, Decisionsold decisions);
   // Per month a digest and the warnings the player must not miss, oldest month first.
   [[nodiscard]] std::expected<List<Message>, std::string> Get_messages(std::int64_t company);
+  // Replaces the game with one made from the new-game setup: the player's company 0 and the
+  // computer rivals; a seed of 0 picks one. Returns the new game's Step, -1.
+  [[nodiscard]] std::expected<std::int64_t, std::string> Start_game(Game_setup setup);
+  // The setup the running game was made with, its seed included.
+  [[nodiscard]] std::expected<Game_setup, std::string> Get_game_setup();
+  // The computer rivals: the company each runs, its character and difficulty.
+  [[nodiscard]] std::expected<List<Rival>, std::string> Get_rivals();
+  // Every company's published figures of the month, ranked by market share.
+  [[nodiscard]] std::expected<List<League_row>, std::string> Get_league_table(std::int64_t step);
+  // Every company's market share in every simulated month.
+  [[nodiscard]] std::expected<List<Market_share_series>, std::string> Get_market_share_history();
+  // Whether the game has ended, and every company ranked by score.
+  [[nodiscard]] std::expected<Game_result, std::string> Get_game_result();
 
  private:
   std::mutex mutex_;    // guards everything below

@@ -7,6 +7,8 @@
 #include "platform/platform.h"
 #include "service/app.h"
 #include "service/monthly_step.h"
+#include "service/rival_month.h"
+#include "simulation/league.h"
 #include "simulation/generation.h"
 #include "simulation/json/json.h"
 #include "simulation/settings_ranges.h"
@@ -44,9 +46,10 @@ std::expected<std::string, Read_failure> read_settings_file(const std::filesyste
 std::expected<std::int64_t, std::string> App::Trigger_simulation(bool) {
   std::lock_guard lock(mutex_);
   if (!game_loaded) return std::unexpected("game hasn't loaded yet");
-  auto stepped = trigger_month({game, step_snapshot, step_snapshot_taken});
-  // The game is as it was, but the player is told which month failed and why.
-  if (!stepped) {
+  auto stepped = trigger_month_with_rivals({game, step_snapshot, step_snapshot_taken});
+  // The game is as it was, but the player is told which month failed and why; a game that has
+  // ended has no month to fail.
+  if (!stepped && check_game_goes_on(game)) {
     const std::int64_t month = game.Step + 1;
     game.month_failures.push_back({month, "warning", "Month " + std::to_string(month + 1) + " failed: " + stepped.error()});
   }

@@ -7,8 +7,10 @@
 #include "service/check_request.h"
 #include "service/company_views.h"
 #include "service/forecast.h"
+#include "service/market_messages.h"
 #include "service/messages.h"
 #include "service/working_decisions.h"
+#include "simulation/rivals/rival_month.h"
 
 namespace kavro {
 
@@ -45,6 +47,11 @@ std::expected<Forecast, std::string> App::Forecast_month(std::int64_t company, D
       month_decisions.push_back(decisions);
       continue;
     }
+    // A rival's coming month is what its strategy will decide when the player is ready.
+    if (const Rival* rival = rival_of(game, static_cast<std::int64_t>(i))) {
+      month_decisions.push_back(rival_month_decisions(game, *rival, Rival_choice::own));
+      continue;
+    }
     const bool needs_defaults = !game.Decisions_submitted[i] && game.Companies[i].Decision_history.empty();
     if (needs_defaults && !defaults) defaults = load_default_decisions(simulation_folder_);
     if (needs_defaults && !*defaults) return std::unexpected(defaults->error());
@@ -56,7 +63,8 @@ std::expected<Forecast, std::string> App::Forecast_month(std::int64_t company, D
 std::expected<List<Message>, std::string> App::Get_messages(std::int64_t company) {
   std::lock_guard lock(mutex_);
   if (Status valid = check_company(game_loaded, game, company); !valid) return std::unexpected(valid.error());
-  return company_messages(game.Companies[static_cast<std::size_t>(company)], game.month_failures);
+  return merge_by_month(company_messages(game.Companies[static_cast<std::size_t>(company)], game.month_failures),
+                        market_messages(game, company));
 }
 
 }  // namespace kavro

@@ -29,6 +29,12 @@ Method_table::Method_table(App& app) : app_(app) {
   add("Get_history", &App::Get_history);
   add("Forecast_month", &App::Forecast_month);
   add("Get_messages", &App::Get_messages);
+  add("Start_game", &App::Start_game);
+  add("Get_game_setup", &App::Get_game_setup);
+  add("Get_rivals", &App::Get_rivals);
+  add("Get_league_table", &App::Get_league_table);
+  add("Get_market_share_history", &App::Get_market_share_history);
+  add("Get_game_result", &App::Get_game_result);
 }
 
 }  // namespace kavro

@@ -2,6 +2,7 @@
 import { rm } from 'node:fs/promises';
 import path from 'node:path';
 import { afterEach, expect, test } from 'vitest';
+import { start_from_setup } from './game/game_page.js';
 import { hold_calls, screenshot_folder, start_game_page } from './harness.js';
 
 const MENU_LABELS = ['Singleplayer', 'Host game', 'Join game', 'Settings'];
@@ -60,10 +61,10 @@ test('the loader shows while the configuration loads, then the menu; the start w
   expect(game.calls.slice(0, 3)).toEqual(['Get_Decisions', 'Get_External_Factors', 'Initial_app_load']);
 });
 
-test('Host game, Join game and Settings change nothing; Singleplayer starts a game behind the loader', async () => {
+test('Host game, Join game and Settings change nothing; Singleplayer and Start start a game behind the loader', async () => {
   let release_start;
   game = await start_game_page({
-    before_goto: async (page) => (release_start = await hold_calls(page, 'New_simulation')),
+    before_goto: async (page) => (release_start = await hold_calls(page, 'Start_game')),
   });
   const { page } = game;
   const menu = page.locator('.title_menu');
@@ -83,6 +84,7 @@ test('Host game, Join game and Settings change nothing; Singleplayer starts a ga
   expect(game.calls.length).toBe(calls_before);
 
   await page.getByRole('button', { name: 'Singleplayer' }).click();
+  await start_from_setup(page);
   await expect.poll(() => page.locator('.popup_layer .loader').count()).toBe(1);
   // The loader covers the window: a click on the menu lands on the popup layer instead.
   const hit = await page.evaluate(() => document.elementFromPoint(100, 150)?.closest('.popup_layer') !== null);
@@ -92,7 +94,7 @@ test('Host game, Join game and Settings change nothing; Singleplayer starts a ga
   await page.locator('.game_interface').waitFor({ state: 'attached' });
   await expect.poll(() => menu.count()).toBe(0);
   await expect.poll(() => page.locator('.popup_layer').count()).toBe(0);
-  expect(game.calls.filter((name) => name === 'New_simulation')).toHaveLength(1);
+  expect(game.calls.filter((name) => name === 'Start_game')).toHaveLength(1);
   expect(await page.locator('.backdrop_fill').evaluate((element) => element.classList.contains('blurred'))).toBe(true);
 });
 
@@ -127,14 +129,15 @@ test('a failed fetch of the working copies shows its text instead of loading the
   expect(await game.page.locator('.title_menu').count()).toBe(0);
 });
 
-test('a failed New_simulation shows its text; OK returns to the menu without starting a game', async () => {
-  game = await start_game_page({ before_goto: fail_calls('New_simulation', 'no game today') });
+test('a failed Start_game shows its text; OK returns to the setup panel without starting a game', async () => {
+  game = await start_game_page({ before_goto: fail_calls('Start_game', 'no game today') });
   const { page } = game;
   await page.locator('.title_menu').waitFor();
   await page.getByRole('button', { name: 'Singleplayer' }).click();
+  await start_from_setup(page);
   const popup = page.locator('.popup_layer', { hasText: 'no game today' });
   await popup.getByRole('button', { name: 'OK' }).click();
   await expect.poll(() => page.locator('.popup_layer').count()).toBe(0);
-  expect(await page.locator('.title_menu').count()).toBe(1);
+  expect(await page.locator('.setup_panel').count()).toBe(1);
   expect(await page.locator('.game_interface').count()).toBe(0);
 });

@@ -8,6 +8,7 @@
 #include "simulation/records/company.h"
 #include "simulation/records/decisions.h"
 #include "simulation/records/external_factors.h"
+#include "simulation/records/game_setup.h"
 #include "simulation/records/list.h"
 #include "simulation/records/reports.h"
 #include "simulation/records/views.h"
@@ -30,6 +31,8 @@ struct Game_state {
   // Internal: every month that failed to run, with why, in the order they failed. Kept with the
   // game, so a new game starts without any and undoing a month forgets the failures after it.
   List<Message> month_failures;
+  Game_setup Setup;                                 ///< the settings the game was started with
+  List<Rival> Rivals;                               ///< the computer rivals, in company order
 
   // Runs one month: every company, the market, then every company's report and books.
   [[nodiscard]] Status Simulate_step();

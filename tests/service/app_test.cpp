@@ -40,7 +40,8 @@ TEST_F(App_test, PublishesEveryMethodInDefinitionOrder) {
                                       "Get_past_decisions", "Submit_decisions", "Trigger_simulation",
                                       "Revert_simulation", "New_simulation", "Initial_app_load",
                                       "Get_working_decisions", "Get_company_state", "Get_history", "Forecast_month",
-                                      "Get_messages"}));
+                                      "Get_messages", "Start_game", "Get_game_setup", "Get_rivals", "Get_league_table",
+                                      "Get_market_share_history", "Get_game_result"}));
   EXPECT_EQ(ok("Greet", "[\"Ada\"]"), "\"Hello Ada, It's show time!\"");
 }
 

@@ -12,8 +12,24 @@ export const COLOURS = {
 };
 
 /**
- * Starts the server and the browser a test file shares. new_game() opens a page, chooses "Singleplayer"
- * and resolves to the page with its recorded console and calls once the game desktop is shown.
+ * Fills the new-game setup panel (opened by "Singleplayer") and presses "Start". Without settings the
+ * game is the one-company open-ended game the window tests expect.
+ */
+export async function start_from_setup(page, { name = 'Test Company', rivals = 0, difficulty = 'normal', length = 0, seed = '', on_filled = null } = {}) {
+  const panel = page.locator('.setup_panel');
+  await panel.waitFor();
+  await panel.locator('input[name=company_name]').fill(name);
+  await panel.locator('select[name=rivals]').selectOption(String(rivals));
+  await panel.locator('select[name=difficulty]').selectOption(difficulty);
+  await panel.locator('select[name=length]').selectOption(String(length));
+  await panel.locator('input[name=seed]').fill(String(seed));
+  if (on_filled) await on_filled(page);
+  await panel.getByRole('button', { name: 'Start' }).click();
+}
+
+/**
+ * Starts the server and the browser a test file shares. new_game() opens a page, chooses "Singleplayer",
+ * starts a one-company game from the setup panel and resolves to the page with its recorded console and calls once the game desktop is shown.
  */
 export async function start_session() {
   const server = await start_kavro_web({ timeout_ms: 60000 });
@@ -26,12 +42,14 @@ export async function start_session() {
   }
   const pages = [];
 
-  async function new_game() {
+  /** settings: what start_from_setup fills in. */
+  async function new_game(settings = {}) {
     const opened = await open_page(browser);
     pages.push(opened.page);
     const { page } = opened;
     await page.goto(server.url);
     await page.getByRole('button', { name: 'Singleplayer' }).click();
+    await start_from_setup(page, settings);
     await page.locator('.game_interface').waitFor();
     await page.waitForTimeout(700); // the desktop's fade-in
     return opened;

@@ -2,7 +2,7 @@
 // Ready runs it, the figures shown are the game's own, a failed month changes nothing, Undo goes back.
 import { afterAll, beforeAll, expect, test } from 'vitest';
 import { format_money } from '../../src/lib/format.js';
-import { choose_tab, open_window, press_drawer_button, screenshot, start_session, window_frame } from '../game/game_page.js';
+import { choose_tab, open_window, press_drawer_button, screenshot, start_from_setup, start_session, window_frame } from '../game/game_page.js';
 import { press_ready, service, top_bar, type_into } from './play_page.js';
 
 let session;
@@ -148,6 +148,7 @@ test('"Main Menu" asks first, then leaves the game for the menu, from which a ne
   await expect.poll(() => page.locator('.game_interface').count()).toBe(0);
 
   await page.getByRole('button', { name: 'Singleplayer' }).click();
+  await start_from_setup(page);
   await page.locator('.game_interface').waitFor();
   await expect.poll(() => service(page, 'Get_simulation_step')).toBe(-1);
   await expect_top_bar(page, '01/02/0001', 'Month 1');

@@ -12,7 +12,7 @@ import { blank_controls, from_decisionsold, to_decisionsold } from '../decisions
  * open windows reload; busy: a month or an undo is running; undoable: the last month can still be undone
  * (the service keeps one month to go back to, and neither a failed month nor an undo leaves one).
  */
-export const session = $state({ step: -1, company: null, messages: [], read: 0, version: 0, busy: false, undoable: false });
+export const session = $state({ step: -1, company: null, messages: [], read: 0, version: 0, busy: false, undoable: false, result: null });
 
 /** The working decisions the service gave for the coming month; fields no control sets come from here. */
 let working_base = {};
@@ -33,25 +33,27 @@ function fill_working_copy(decisionsold, company) {
 
 /**
  * Reads the company's state, the messages and the working decisions (unless given) again, then shows
- * them all at once: the working copy is filled before version grows, so rebuilt views copy the new month.
+ * them all at once, with whether the game has ended (result, a Game_result): the working copy is filled before version grows, so rebuilt views copy the new month.
  */
 async function reload(given_decisions = null) {
   const id = get(company_id);
-  const [company, messages, working] = await Promise.all([
+  const [company, messages, working, result] = await Promise.all([
     main.App.Get_company_state(id),
     main.App.Get_messages(id),
     given_decisions ?? main.App.Get_working_decisions(id),
+    main.App.Get_game_result(),
   ]);
   fill_working_copy(working, company);
   session.company = company;
   session.step = company.Step;
   session.messages = messages ?? [];
+  session.result = result;
   session.read = Math.min(session.read, session.messages.length);
   month.set(company.Step);
   session.version += 1;
 }
 
-/** After New_simulation: the game's factors, state and messages, and a working copy from its decisions. */
+/** After a new game (New_simulation or Start_game): the game's factors, state and messages, and a working copy from its decisions. */
 export async function open_game() {
   session.read = 0;
   session.undoable = false;

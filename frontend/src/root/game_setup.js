@@ -1,0 +1,70 @@
+// The new-game setup panel's settings: their defaults, the last ones remembered in localStorage,
+// and the Game_setup record the service's Start_game takes.
+
+const STORAGE_KEY = 'kavro.game_setup';
+
+/** The choices the panel offers. */
+export const DIFFICULTIES = ['easy', 'normal', 'hard'];
+export const LENGTHS = [
+  { value: 12, label: '12 months' },
+  { value: 24, label: '24 months' },
+  { value: 48, label: '48 months' },
+  { value: 0, label: 'Open-ended' },
+];
+export const MOST_RIVALS = 7;
+const LARGEST_SEED = Number.MAX_SAFE_INTEGER;
+
+/** The panel's first settings. seed is text: empty picks one. */
+export function default_setup() {
+  return { company_name: 'My Company', rivals: 3, difficulty: 'normal', length: 24, seed: '' };
+}
+
+/** The last settings the player started a game with, or the defaults; a damaged entry is ignored. */
+export function load_setup(storage = globalThis.localStorage) {
+  const setup = default_setup();
+  try {
+    const saved = JSON.parse(storage?.getItem(STORAGE_KEY) ?? 'null');
+    if (saved && typeof saved === 'object') {
+      for (const key of Object.keys(setup)) {
+        if (typeof saved[key] === typeof setup[key]) setup[key] = saved[key];
+      }
+    }
+  } catch {
+    // A damaged entry keeps the defaults.
+  }
+  return setup;
+}
+
+export function save_setup(setup, storage = globalThis.localStorage) {
+  storage?.setItem(STORAGE_KEY, JSON.stringify(setup));
+}
+
+/** What is wrong with the settings, in plain words; empty when they can start a game. */
+export function setup_problems(setup) {
+  const problems = [];
+  const name = setup.company_name.trim();
+  if (name === '') problems.push('The company needs a name');
+  else if (name.length > 40) problems.push('The company name can have at most 40 characters');
+  if (!Number.isInteger(setup.rivals) || setup.rivals < 0 || setup.rivals > MOST_RIVALS) {
+    problems.push(`Rivals must be a whole number from 0 to ${MOST_RIVALS}`);
+  }
+  if (!DIFFICULTIES.includes(setup.difficulty)) problems.push('Choose a difficulty');
+  if (!LENGTHS.some(({ value }) => value === setup.length)) problems.push('Choose a length');
+  const seed = setup.seed.trim();
+  if (seed !== '' && !(/^\d+$/.test(seed) && Number(seed) <= LARGEST_SEED)) {
+    problems.push('The seed must be a whole number of at most 16 digits, or empty');
+  }
+  return problems;
+}
+
+/** The Game_setup record of checked settings; an empty seed is 0, which asks the service to pick one. */
+export function to_game_setup(setup) {
+  const seed = setup.seed.trim();
+  return {
+    Company_name: setup.company_name.trim(),
+    Rivals: setup.rivals,
+    Difficulty: setup.difficulty,
+    Length: setup.length,
+    Seed: seed === '' ? 0 : Number(seed),
+  };
+}

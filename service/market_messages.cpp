@@ -1,0 +1,66 @@
+// The market's news for the player: its rank among the companies and the rivals' price cuts.
+#include "service/market_messages.h"
+
+#include <tuple>
+
+#include "service/messages.h"
+#include "simulation/league.h"
+
+namespace kavro {
+namespace {
+
+std::string month_name(std::int64_t step) { return "Month " + std::to_string(step + 1); }
+
+// Ranked as the league table ranks: by market share, then revenue, then company number.
+std::int64_t rank_of(const Game_state& game, std::int64_t company, std::size_t step) {
+  const auto standing = [&](std::size_t i) {
+    const Report& report = game.Companies[i].Reports[step];
+    return std::tuple{report.Sales_report.Company_sales_statistics.Market_share, revenue_of(report)};
+  };
+  const auto own = standing(static_cast<std::size_t>(company));
+  std::int64_t rank = 1;
+  for (std::size_t i = 0; i < game.Companies.size(); ++i) {
+    const auto other = standing(i);
+    if (other > own || (other == own && static_cast<std::int64_t>(i) < company)) ++rank;
+  }
+  return rank;
+}
+
+}  // namespace
+
+List<Message> market_messages(const Game_state& game, std::int64_t company) {
+  List<Message> messages = List<Message>::empty_list();
+  if (game.Rivals.empty()) return messages;
+  const std::size_t months = game.Companies[static_cast<std::size_t>(company)].Reports.size();
+  for (std::size_t step = 0; step < months; ++step) {
+    const auto month = static_cast<std::int64_t>(step);
+    for (const Rival& rival : game.Rivals) {
+      if (step == 0) break;
+      const Company& rival_company = game.Companies[static_cast<std::size_t>(rival.Company)];
+      const double before = rival_company.Reports[step - 1].Sales_report.Marketing_statistics.Price;
+      const double now = rival_company.Reports[step].Sales_report.Marketing_statistics.Price;
+      if (now < before) {
+        messages.push_back({month, "info",
+                            month_name(month) + ": " + rival_company.Name + " cut its price from " + money_text(before) +
+                                " to " + money_text(now) + "."});
+      }
+    }
+    messages.push_back({month, "info",
+                        month_name(month) + ": your company ranks " + std::to_string(rank_of(game, company, step)) +
+                            " of " + std::to_string(game.Companies.size()) + " by market share."});
+  }
+  return messages;
+}
+
+List<Message> merge_by_month(const List<Message>& first, const List<Message>& second) {
+  List<Message> merged = List<Message>::empty_list();
+  std::size_t i = 0;
+  std::size_t j = 0;
+  while (i < first.size() || j < second.size()) {
+    const bool take_first = j == second.size() || (i < first.size() && first[i].Step <= second[j].Step);
+    merged.push_back(take_first ? first[i++] : second[j++]);
+  }
+  return merged;
+}
+
+}  // namespace kavro

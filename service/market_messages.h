@@ -1,0 +1,17 @@
+// The market's news for the player: its rank among the companies and the rivals' price cuts.
+#pragma once
+
+#include <cstdint>
+
+#include "simulation/records/game_state.h"
+
+namespace kavro {
+
+// For every month of a game with rivals: the rank of `company` by market share, and each rival
+// that asked less than the month before. Nothing for a game without rivals.
+List<Message> market_messages(const Game_state& game, std::int64_t company);
+
+// Both lists in one, by month; within a month the messages of `first` come first.
+List<Message> merge_by_month(const List<Message>& first, const List<Message>& second);
+
+}  // namespace kavro

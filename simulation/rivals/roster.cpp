@@ -1,0 +1,80 @@
+// The new-game setup's checks and the game it makes.
+#include "simulation/rivals/roster.h"
+
+#include <algorithm>
+#include <array>
+#include <random>
+#include <string_view>
+
+#include "simulation/generation.h"
+#include "simulation/random.h"
+#include "simulation/rivals/characters.h"
+
+namespace kavro {
+namespace {
+
+constexpr std::array<std::string_view, most_rivals> rival_names{
+    "Northwind Devices", "Brightcore", "Alder & Sons", "Quantix", "Meridian Works", "Solano Goods", "Vireo Labs"};
+
+bool is_blank(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](unsigned char c) { return c == ' ' || c == '\t'; });
+}
+
+}  // namespace
+
+Status check_game_setup(const Game_setup& setup) {
+  if (is_blank(setup.Company_name)) return error("company name must not be empty");
+  if (setup.Company_name.size() > longest_company_name) {
+    return error("company name must be at most " + std::to_string(longest_company_name) + " characters");
+  }
+  if (setup.Rivals < 0 || setup.Rivals > most_rivals) return error("rivals must be between 0 and 7");
+  if (!find_difficulty(setup.Difficulty)) return error("difficulty must be easy, normal or hard");
+  if (setup.Length != 0 && setup.Length != 12 && setup.Length != 24 && setup.Length != 48) {
+    return error("length must be 12, 24, 48 or 0 (open-ended)");
+  }
+  if (setup.Seed < 0 || setup.Seed > largest_seed) {
+    return error("seed must be between 0 and " + std::to_string(largest_seed));
+  }
+  return {};
+}
+
+std::int64_t pick_seed() {
+  std::random_device device;
+  const std::uint64_t bits = (std::uint64_t{device()} << 32) ^ device();
+  return static_cast<std::int64_t>(bits % static_cast<std::uint64_t>(largest_seed)) + 1;
+}
+
+List<Rival> deal_rivals(const Game_setup& setup) {
+  List<Rival> rivals = List<Rival>::empty_list();
+  const auto dealt = characters();
+  const auto first = static_cast<std::size_t>(static_cast<std::uint64_t>(setup.Seed) % dealt.size());
+  for (std::int64_t i = 0; i < setup.Rivals; ++i) {
+    Rival rival;
+    rival.Company = i + 1;
+    rival.Character = std::string(dealt[(first + static_cast<std::size_t>(i)) % dealt.size()].name);
+    rival.Difficulty = setup.Difficulty;
+    rivals.push_back(std::move(rival));
+  }
+  return rivals;
+}
+
+std::string rival_name(std::int64_t company) {
+  return std::string(rival_names[static_cast<std::size_t>(company - 1) % rival_names.size()]);
+}
+
+std::expected<Game_state, std::string> make_game(const Game_setup& setup, const Sim_config& config) {
+  // Every draw of the new game, and of its months, follows from the seed.
+  random::set_seed(static_cast<std::uint64_t>(setup.Seed));
+  auto made = New_game(1 + setup.Rivals, setup.Company_name, config);
+  if (!made) return made;
+  Game_state game = std::move(*made);
+  game.Companies[0].Name = setup.Company_name;
+  for (std::int64_t company = 1; company <= setup.Rivals; ++company) {
+    game.Companies[static_cast<std::size_t>(company)].Name = rival_name(company);
+  }
+  game.Setup = setup;
+  game.Rivals = deal_rivals(setup);
+  return game;
+}
+
+}  // namespace kavro

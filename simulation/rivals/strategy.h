@@ -1,0 +1,28 @@
+// A rival's strategy: its month's decisions from what its company may observe.
+#pragma once
+
+#include <cstdint>
+
+#include "simulation/records/decisions.h"
+#include "simulation/records/game_setup.h"
+#include "simulation/rivals/rival_view.h"
+
+namespace kavro {
+
+// Bounds every rival keeps, well inside what a month accepts.
+inline constexpr std::int64_t rival_most_production_hires = 30;  ///< a month
+inline constexpr std::int64_t rival_most_marketing_hires = 5;    ///< a month
+inline constexpr float rival_most_raise = 0.02f;                 ///< a month, as a fraction
+inline constexpr double rival_most_spending_share = 0.3;         ///< of its cash, all budgets together
+inline constexpr float rival_lowest_price = 20.0f;
+
+// The rival's decisions for the month `view` is of. Pure: its only randomness is a stream drawn
+// from (game seed, company, month), so the same rival, view and seed give the same decisions on
+// any thread.
+Decisionsold decide_rival_month(const Rival& rival, const Rival_view& view, std::uint64_t game_seed);
+
+// Decisions that every company can run in any month: standard hours, pay at the minimum wage,
+// no spending. The last resort when a rival has nothing better to fall back to.
+Decisionsold idle_decisions(const Rival_view& view);
+
+}  // namespace kavro
