@@ -10,6 +10,7 @@ import {
   window_frame,
   window_levels,
 } from './game_page.js';
+import { service } from '../play/play_page.js';
 
 let session;
 beforeAll(async () => (session = await start_session()));
@@ -81,11 +82,15 @@ describe('window list', () => {
   });
 
   test('the decisions observer writes its line and a snapshot when the desktop is created', async () => {
-    const { console_lines, settle_console } = await session.new_game();
+    const { page, console_lines, settle_console } = await session.new_game();
     await settle_console();
     const index = console_lines.findIndex((line) => line.text === 'decisions have been updated');
     expect(index).toBeGreaterThanOrEqual(0);
-    expect(console_lines[index + 1].values[0]).toMatchObject({ Marketing: { Price: 0 }, Production: { Machines: null } });
+    // The working copy starts from the company as it stands: its price and the machines it owns.
+    const state = await service(page, 'Get_company_state', 0);
+    const snapshot = console_lines[index + 1].values[0];
+    expect(snapshot.Marketing.Price).toBe(state.Price);
+    expect(snapshot.Production.Machines).toHaveLength(state.Machines.length);
     expect(console_lines.filter((line) => line.text === 'decisions have been updated')).toHaveLength(1);
   });
 });
