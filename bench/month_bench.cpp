@@ -31,7 +31,7 @@ void BM_Month(benchmark::State& state) {
     for (std::size_t i = 0; i < game.Decisions_submitted.size(); ++i) game.Decisions_submitted[i] = true;
     if (!trigger_month({game, snapshot, snapshot_taken})) state.SkipWithError("the month failed");
     state.PauseTiming();
-    revert_month({game, snapshot, snapshot_taken});
+    if (!revert_month({game, snapshot, snapshot_taken})) state.SkipWithError("the revert failed");
     state.ResumeTiming();
   }
   bench::report(state, state.range(0));
@@ -55,7 +55,8 @@ void BM_SnapshotAndRestore(benchmark::State& state) {
   bool snapshot_taken = false;
   {
     bench::Quiet_streams quiet;
-    trigger_month({game, snapshot, snapshot_taken});  // customers now own units to copy
+    // Customers now own units to copy.
+    if (!trigger_month({game, snapshot, snapshot_taken})) state.SkipWithError("the month failed");
   }
   for (auto _ : state) {
     snapshot = game;

@@ -321,8 +321,9 @@ TEST(EconomyTest, NoCustomersOrNoCompanies) {
 TEST(EconomyTest, TheStepTracesItsTime) {
   Population population = population_of(10, plain_customer(1, 0));
   testing::internal::CaptureStderr();
-  population.simulate_economy(List<Company>{company(100, 10)}, index_factors(1));
+  const Economy_result result = population.simulate_economy(List<Company>{company(100, 10)}, index_factors(1));
   const std::string trace = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(result.status);
   EXPECT_TRUE(testing::internal::RE::FullMatch(trace, "#### Time to calculate:  [0-9.]+(ns|µs|ms|s)\n")) << trace;
 }
 
