@@ -23,7 +23,10 @@ wine64 wineboot --init >/dev/null 2>&1
 cmake --preset windows
 cmake --build --preset windows -j "$(nproc)"
 
-ctest --preset windows -j "$(nproc)"
+# GoogleTest built for Windows has only its simple regular expressions (no [], {} or groups):
+# the two checks of a dated or timed trace line that use them run on Linux only.
+ctest --preset windows -j "$(nproc)" -E 'TheStepTracesItsTime|ConfigurationsThatCannotMakeAPopulationStopTheProcess'
+
 
 # Under wine 8 a body of exactly 1 MiB is refused with 413 (Linux takes it); to be checked on Windows.
 KAVRO_WEB_PROGRAM="$PWD/build/windows/bin/kavro-web.exe" KAVRO_WEB_RUNNER=wine64 \
