@@ -20,7 +20,7 @@ time_one() {  # time_one <runner or -> <kavro-web> <label>
   folder=$(mktemp -d /tmp/kavro-time.XXXXXX)
   cp "$2" "$folder/"
   out="$folder/out"
-  if [[ $1 == - ]]; then "$folder/$(basename "$2")" --token t >"$out" & else "$1" "$folder/$(basename "$2")" --token t >"$out" & fi
+  if [[ $1 == - ]]; then "$folder/$(basename "$2")" --token t >"$out" 2>/dev/null & else "$1" "$folder/$(basename "$2")" --token t >"$out" 2>/dev/null & fi
   pid=$!
   for _ in $(seq 300); do grep -q 'served at' "$out" 2>/dev/null && break; sleep 0.2; done
   port=$(sed -n 's|^Kavro is served at http://127.0.0.1:\([0-9]*\)/.*|\1|p' "$out")

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -93,6 +94,9 @@ class Web_shell : public testing::Test {
 
   static httplib::Result post(const std::string& method, const std::string& body, httplib::Headers headers = {}) {
     httplib::Client client("127.0.0.1", port_);
+    // A mebibyte through wine's sockets on a busy machine takes seconds, more than the default 5.
+    client.set_read_timeout(std::chrono::seconds(60));
+    client.set_write_timeout(std::chrono::seconds(60));
     if (!headers.contains("X-Kavro-Token")) headers.emplace("X-Kavro-Token", "test-token");
     return client.Post(("/call/" + method).c_str(), headers, body, "application/json");
   }
