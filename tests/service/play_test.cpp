@@ -85,7 +85,7 @@ TEST_F(Play_test, QueriesAndForecastsLeaveTheGameItsSnapshotAndUndoAsTheyWere) {
     Decisionsold failing = sensible_decisions();
     failing.Working_hours_for_production = 0;
     ok("Forecast_month", forecast_arguments(expensive));
-    EXPECT_EQ(failure("Forecast_month", forecast_arguments(failing)), "working hours must be > 0h");
+    EXPECT_EQ(failure("Forecast_month", forecast_arguments(failing)), "Working hours for production must be above 0");
     for (const char* query : play_queries) ok(query, "[0]");
     EXPECT_EQ(everything_readable(), before) << "after " << months << " months";
     // A forecast submits nothing.
@@ -271,10 +271,11 @@ TEST_F(Play_test, MessagesGiveEachMonthsDigestAndTheWarningsNotToMiss) {
   reckless.New_hires_in_production = -1000;
   reckless.Marketing = 5e7f;
   submit_and_run(reckless);
+  // Within every range, but the company holds one warehouse: the month fails in logistics.
   Decisionsold failing = sensible_decisions();
-  failing.Working_hours_for_marketing = 0;
+  failing.Purchase_of_warehouses = -2;
   submit(failing);
-  EXPECT_EQ(failure("Trigger_simulation", "[true]"), "working hours must be > 0h");
+  EXPECT_EQ(failure("Trigger_simulation", "[true]"), "can't sell more warehouses than you have");
 
   const auto messages = record<List<Message>>("Get_messages", "[0]");
   std::vector<std::string> texts;
@@ -291,14 +292,14 @@ TEST_F(Play_test, MessagesGiveEachMonthsDigestAndTheWarningsNotToMiss) {
   EXPECT_TRUE(std::ranges::any_of(texts, [](const std::string& text) {
     return text.starts_with("0 warning Month 1: ") && text.ends_with(" employees left the company.");
   })) << testing::PrintToString(texts);
-  EXPECT_EQ(texts.back(), "1 warning Month 2 failed: working hours must be > 0h");
+  EXPECT_EQ(texts.back(), "1 warning Month 2 failed: can't sell more warehouses than you have");
   for (std::size_t i = 1; i < messages.size(); ++i) EXPECT_LE(messages[i - 1].Step, messages[i].Step);
 
   // The month run after the failure comes after it; a new game forgets everything.
   submit_and_run(sensible_decisions());
   const auto later = record<List<Message>>("Get_messages", "[0]");
   ASSERT_GT(later.size(), messages.size());
-  EXPECT_EQ(later[messages.size() - 1].Text, "Month 2 failed: working hours must be > 0h");
+  EXPECT_EQ(later[messages.size() - 1].Text, "Month 2 failed: can't sell more warehouses than you have");
   EXPECT_TRUE(later[messages.size()].Text.starts_with("Month 2: sold ")) << later[messages.size()].Text;
   new_game(500);
   EXPECT_EQ(ok("Get_messages", "[0]"), "[]");

@@ -185,10 +185,11 @@ TEST_F(Rival_game, AFailedMonthOfThePlayerChangesNothingAndTheRivalsDecideAgainN
   submit(sensible_decisions());
   ASSERT_EQ(ok("Trigger_simulation", "[true]"), "0");
   const std::string balances = ok("Get_bank_balance", "[1]") + ok("Get_bank_balance", "[2]");
-  Decisionsold idle = sensible_decisions();
-  idle.Working_hours_for_production = 0;
-  submit(idle);
-  EXPECT_EQ(failure("Trigger_simulation", "[true]"), "working hours must be > 0h");
+  // Within every range, but the company holds one warehouse: the month fails in logistics.
+  Decisionsold failing = sensible_decisions();
+  failing.Purchase_of_warehouses = -2;
+  submit(failing);
+  EXPECT_EQ(failure("Trigger_simulation", "[true]"), "can't sell more warehouses than you have");
   EXPECT_EQ(ok("Get_simulation_step"), "0");
   EXPECT_EQ(ok("Get_bank_balance", "[1]") + ok("Get_bank_balance", "[2]"), balances);
   // Without the player's decisions the rivals are not asked.

@@ -1,5 +1,5 @@
 #!/bin/bash
-# The desktop window under Xvfb plays one month from its page: Singleplayer, the Finances window on
+# The desktop window under Xvfb plays one month from its page: Singleplayer and Start, the Finances window on
 # "Income & Loss", Ready, and the refreshed figures; prints the time from the click to the desktop and
 # from Ready to the refreshed windows. Usage: desktop_month_test.sh <path of kavro> [folder for screenshots].
 # Exits 77 (skipped) when Xvfb is not installed.
@@ -32,8 +32,11 @@ let started = performance.now();
 await call("New_simulation");
 const service_new_game_ms = performance.now() - started;
 
-const clicked = performance.now();
+// Singleplayer opens the setup panel; the game starts from its settings as they stand.
 button("Singleplayer").click();
+await until("the setup panel", () => document.querySelector(".setup_panel button.start:not([disabled])"));
+const clicked = performance.now();
+document.querySelector(".setup_panel button.start").click();
 await until("the desktop", () => document.querySelector(".game_interface") && /CHF/.test(text(".top-bar .balance") ?? ""));
 const new_game_ms = performance.now() - clicked;
 const before = { balance: text(".top-bar .balance"), date: text(".top-bar .date"), month: text(".top-bar .month_label") };
