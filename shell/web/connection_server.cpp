@@ -31,6 +31,7 @@ struct Connection_server::Connection {
   bool continue_sent = false;           ///< "100 Continue" went out for the current request
   bool close = false;                   ///< to be closed once back from the worker
   bool draining = false;                ///< answered for the last time; what still arrives is dropped
+  std::size_t drained = 0;              ///< bytes dropped while draining
 };
 
 namespace {
@@ -260,11 +261,14 @@ void Connection_server::drain(Connection& connection) {
   char dropped[16 * 1024];
   for (;;) {
     const ssize_t n = ::recv(connection.socket, dropped, sizeof dropped, MSG_DONTWAIT);
+    connection.drained += static_cast<std::size_t>(std::max<ssize_t>(n, 0));
+    if (connection.drained > http_limits::max_body_bytes) break;  // enough time given to a peer that keeps sending
     if (n > 0) continue;
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
-    return close_connection(connection.socket);  // the peer has read its answer and closed
+    break;  // the peer has read its answer and closed
   }
+  close_connection(connection.socket);
 }
 
 void Connection_server::keep_buffered_bytes_bounded(int reading) {

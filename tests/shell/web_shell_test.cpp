@@ -1,23 +1,17 @@
 // kavro-web run as a real program: its address line, the page, the calls and every refusal, and its stop.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "cmake/embed/embedded_files.h"
+#include "tests/shell/web_shell_support.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -25,47 +19,8 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// A connection that sends whatever bytes it is given, for requests no well-behaved client makes.
-class Raw_connection {
- public:
-  explicit Raw_connection(int port) : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    connected_ = ::connect(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-  }
-  ~Raw_connection() { ::close(socket_); }
-  Raw_connection(const Raw_connection&) = delete;
-  Raw_connection& operator=(const Raw_connection&) = delete;
-
-  bool connected() const { return connected_; }
-  bool send(std::string_view bytes) {
-    return ::send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
-  }
-  // Everything received until `done` holds for it, the server closes, or `limit` passes.
-  std::string receive(std::chrono::milliseconds limit, const std::function<bool(const std::string&)>& done = {}) {
-    const auto until = Clock::now() + limit;
-    while (!(done && done(received_)) && !closed_) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
-      if (left <= 0ms) break;
-      pollfd readable{socket_, POLLIN, 0};
-      if (::poll(&readable, 1, static_cast<int>(left.count())) <= 0) continue;
-      char bytes[65536];
-      const ssize_t n = ::recv(socket_, bytes, sizeof bytes, 0);
-      if (n <= 0) closed_ = true;
-      else received_.append(bytes, static_cast<std::size_t>(n));
-    }
-    return received_;
-  }
-  bool closed_by_server() const { return closed_; }
-
- private:
-  int socket_;
-  bool connected_ = false;
-  bool closed_ = false;
-  std::string received_;
-};
+using kavro_test::Raw_connection;
+using kavro_test::Running_web_shell;
 
 // How often `text` occurs in `in`.
 std::size_t occurrences(const std::string& in, std::string_view text) {
@@ -73,53 +28,6 @@ std::size_t occurrences(const std::string& in, std::string_view text) {
   for (std::size_t at = in.find(text); at != std::string::npos; at = in.find(text, at + text.size())) ++count;
   return count;
 }
-
-// kavro-web started from a copy in a temporary folder, which is then its data folder.
-class Running_web_shell {
- public:
-  explicit Running_web_shell(const std::string& arguments)
-      : folder_(fs::temp_directory_path() / ("kavro-web-test-" + std::to_string(::getpid()) + "-" + std::to_string(++count_))) {
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    fs::copy_file(KAVRO_WEB, folder_ / "kavro-web");
-    output_ = ::popen(("echo $$; exec '" + (folder_ / "kavro-web").string() + "' " + arguments).c_str(), "r");
-    pid_ = std::stoi(read_line());
-    address_line_ = read_line();
-  }
-  ~Running_web_shell() {
-    if (output_ != nullptr) stop();
-    fs::remove_all(folder_);
-  }
-
-  // Sends SIGTERM and gives the exit status.
-  int stop() {
-    ::kill(pid_, SIGTERM);
-    return wait_for_exit();
-  }
-
-  // Waits for the program to end by itself and gives the exit status.
-  int wait_for_exit() {
-    const int status = ::pclose(output_);
-    output_ = nullptr;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
-  const std::string& address_line() const { return address_line_; }
-  const fs::path& folder() const { return folder_; }
-
- private:
-  std::string read_line() {
-    char line[512] = "";
-    if (std::fgets(line, sizeof line, output_) == nullptr) return "";
-    return line;
-  }
-
-  static inline int count_ = 0;
-  fs::path folder_;
-  FILE* output_ = nullptr;
-  pid_t pid_ = 0;
-  std::string address_line_;
-};
 
 const std::regex address_pattern(R"(^Kavro is served at http://127\.0\.0\.1:(\d+)/\?token=([A-Za-z0-9._~-]+)\n$)");
 
