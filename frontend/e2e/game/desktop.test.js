@@ -16,6 +16,17 @@ beforeAll(async () => (session = await start_session()));
 afterEach(async () => session.close_pages());
 afterAll(async () => session?.close());
 
+/**
+ * Waits until the drawer has slid back out of view and stopped (its slide takes 1 s), so that a press
+ * near the desktop's left edge lands on what lies under it.
+ */
+function drawer_at_rest(page) {
+  return page.waitForFunction(() => {
+    const drawer = document.querySelector('.game_interface > .sidebar');
+    return !drawer.matches(':hover') && drawer.getAnimations().length === 0;
+  });
+}
+
 /** Titles on the task bar and whether each entry has the shown look. */
 function task_bar(page) {
   return page
@@ -171,6 +182,8 @@ describe('minimise and full screen', () => {
     expect(await frame_box(page, 'Production')).toEqual({ x: 0, y: 0, width: desktop.width - 5, height: desktop.height - 5 });
     await screenshot(page, 'desktop_full_screen');
 
+    // Full screen puts the title bar under the drawer, which may still be sliding back.
+    await drawer_at_rest(page);
     await drag_by(page, await title_bar_point(page, 'Production'), 30, 30);
     expect(await frame_box(page, 'Production')).toMatchObject({ x: 30, y: 30 });
     await full_screen.click();
