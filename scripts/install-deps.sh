@@ -10,6 +10,7 @@ packages=(
   nlohmann-json3-dev                                # JSON parsing
   libgtk-3-dev libwebkit2gtk-4.1-dev                # the desktop window
   libgtest-dev libgmock-dev libbenchmark-dev        # tests and benchmarks
+  clang-19 libclang-rt-19-dev                       # fuzzing: libFuzzer and sanitizers (clang 19 has std::expected)
   xvfb xauth x11-utils imagemagick                  # the desktop window's smoke test and screenshots
   chromium                                          # end-to-end tests of the page
   nodejs npm                                        # the page's toolchain

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the C++ suites (release build,
 # then the core and service suites under ASan+UBSan and under TSan), the page's unit tests and
-# the end-to-end tests of the page in Chromium against kavro-web.
+# the end-to-end tests of the page in Chromium against kavro-web, and every fuzz target for a
+# bounded time under ASan+UBSan (scripts/fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,3 +20,5 @@ for preset in asan tsan; do
   cmake --build --preset "$preset" -j "$(nproc)"
   ctest --preset "$preset"
 done
+
+scripts/fuzz.sh

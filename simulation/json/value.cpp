@@ -67,7 +67,7 @@ class Tree_builder : public nlohmann::json_sax<nlohmann::json> {
     } else if (open_.back().kind == Value::Kind::array) {
       open_.back().elements.push_back(std::move(v));
     } else {
-      open_.back().members.emplace_back(std::move(pending_key_), std::move(v));
+      open_.back().members.push_back(Value::Member{std::move(pending_key_), std::move(v)});
     }
     return true;
   }

@@ -32,6 +32,34 @@ void append_shortest(std::string& out, F value) {
   out += digits;
 }
 
+// The length of the well-formed UTF-8 sequence at the start of `text`, or 0 when it is not one
+// (a stray continuation byte, a cut-off sequence, an overlong form, a surrogate, past U+10FFFF).
+std::size_t utf8_sequence_length(std::string_view text) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) return 1;
+  std::size_t length = 0;
+  unsigned char low = 0x80, high = 0xbf;  // the range of the second byte
+  if (lead >= 0xc2 && lead <= 0xdf) {
+    length = 2;
+  } else if (lead >= 0xe0 && lead <= 0xef) {
+    length = 3;
+    if (lead == 0xe0) low = 0xa0;   // overlong
+    if (lead == 0xed) high = 0x9f;  // surrogates
+  } else if (lead >= 0xf0 && lead <= 0xf4) {
+    length = 4;
+    if (lead == 0xf0) low = 0x90;   // overlong
+    if (lead == 0xf4) high = 0x8f;  // past U+10FFFF
+  } else {
+    return 0;
+  }
+  if (text.size() < length || byte(1) < low || byte(1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i) {
+    if (byte(i) < 0x80 || byte(i) > 0xbf) return 0;
+  }
+  return length;
+}
+
 }  // namespace
 
 void append_integer(std::string& out, std::int64_t value) {
@@ -46,7 +74,17 @@ void append_number(std::string& out, double value) { append_shortest(out, value)
 void append_string(std::string& out, std::string_view value) {
   static constexpr char hex[] = "0123456789abcdef";
   out += '"';
-  for (const char c : value) {
+  while (!value.empty()) {
+    const char c = value.front();
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      // Text may carry bytes from outside (a method name, a file path) that are not UTF-8; the
+      // answer must stay valid JSON, so each such byte becomes U+FFFD, the replacement character.
+      const std::size_t length = utf8_sequence_length(value);
+      out += length > 0 ? value.substr(0, length) : std::string_view("\xEF\xBF\xBD");
+      value.remove_prefix(length > 0 ? length : 1);
+      continue;
+    }
+    value.remove_prefix(1);
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;

@@ -21,7 +21,8 @@ void append_integer(std::string& out, std::int64_t value);
 void append_number(std::string& out, float value);
 void append_number(std::string& out, double value);
 
-// Appends a quoted, escaped string.
+// Appends a quoted, escaped string. Bytes that are not well-formed UTF-8 are written as U+FFFD,
+// so the document stays valid JSON whatever the text holds.
 void append_string(std::string& out, std::string_view value);
 
 }  // namespace kavro::json

@@ -86,6 +86,30 @@ TEST(JsonWrite, StringsAreEscaped) {
   EXPECT_EQ(json::write(effect), R"({"Id":0,"Name":"a \"b\"\n\\","Description":"\u0001"})");
 }
 
+// Text that is not UTF-8 (an error naming a method the page sent, a file path) still makes valid
+// JSON: each byte of a broken sequence becomes U+FFFD, well-formed sequences are kept.
+TEST(JsonWrite, BytesThatAreNotUtf8BecomeReplacementCharacters) {
+  const std::string replacement = "\xEF\xBF\xBD";
+  const struct {
+    std::string text;
+    std::string written;
+  } cases[] = {
+      {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\""},  // kept
+      {"a\xFF" "b", "\"a" + replacement + "b\""},                        // a byte that never starts UTF-8
+      {"\x80", "\"" + replacement + "\""},                              // a stray continuation byte
+      {"\xE2\x82", "\"" + replacement + replacement + "\""},           // a sequence cut off
+      {"\xC0\xAF", "\"" + replacement + replacement + "\""},           // an overlong '/'
+      {"\xED\xA0\x80", "\"" + replacement + replacement + replacement + "\""},  // a surrogate
+      {"\xF4\x90\x80\x80", "\"" + replacement + replacement + replacement + replacement + "\""},  // past U+10FFFF
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    json::append_string(out, c.text);
+    EXPECT_EQ(out, c.written);
+    EXPECT_TRUE(json::parse(out).has_value()) << out;
+  }
+}
+
 TEST(JsonRead, KeysMatchExactlyOrIgnoringCaseAndUnknownKeysAreIgnored) {
   Decisionsold decisions;
   decisions.Dividends = 7;
