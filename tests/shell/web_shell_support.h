@@ -46,6 +46,8 @@ class Running_web_shell {
 
   // Waits for the program to end by itself and gives the exit status.
   int wait_for_exit() {
+    while (!read_line().empty()) {
+    }  // what else it prints, so that it never writes into a closed pipe
     const int status = ::pclose(output_);
     output_ = nullptr;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
