@@ -109,8 +109,12 @@ std::expected<int, std::string> Web_server::start(int port) {
 
 void Web_server::stop() { connections_.stop(); }
 
+// Ranges are ignored (every answer is whole, as HTTP allows): the page never asks for one, and
+// applied to a refusal they would cut its JSON body short.
+static void ignore_ranges(httplib::Request& request) { request.ranges.clear(); }
+
 void Web_server::answer(Exchange_stream& stream, bool& close) {
-  router_.process_request(stream, false, close, nullptr);
+  router_.process_request(stream, false, close, ignore_ranges);
 }
 
 bool Web_server::refuses_head(std::string_view head) {
