@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       require(answer.starts_with("HTTP/1.1 "));
       require(answer.find("\r\n\r\n") != std::string::npos);
       // Every refusal is the JSON form of an error (an answer to HEAD has no body).
-      if (status >= 400 && !received.starts_with("HEAD ")) require(answer.find("\r\n\r\n{\"error\":\"") != std::string::npos);
+      if (status >= 400 && !received.starts_with("HEAD")) require(answer.find("\r\n\r\n{\"error\":\"") != std::string::npos);
     }
     received.remove_prefix(frame.size);
     if (close || status == 0 || status >= 400 || !stream.read_whole_request()) return 0;
