@@ -8,6 +8,7 @@ cd "$(dirname "$0")/.."
 packages=(
   build-essential cmake pkg-config git              # the C++ toolchain
   nlohmann-json3-dev                                # JSON parsing
+  libzstd-dev libxxhash-dev                         # saved games: compression and checksums
   libgtk-3-dev libwebkit2gtk-4.1-dev                # the desktop window
   libgtest-dev libgmock-dev libbenchmark-dev        # tests and benchmarks
   xvfb xauth x11-utils imagemagick                  # the desktop window's smoke test and screenshots

@@ -8,7 +8,10 @@
 #include "service/app.h"
 #include "service/monthly_step.h"
 #include "simulation/generation.h"
+#include "service/save_names.h"
 #include "simulation/json/json.h"
+#include "simulation/random.h"
+#include "simulation/save/game_bytes.h"
 
 namespace kavro {
 namespace {
@@ -29,7 +32,11 @@ std::optional<std::string> read_whole_file(const std::string& path) {
 std::expected<std::int64_t, std::string> App::Trigger_simulation(bool) {
   std::lock_guard lock(mutex_);
   if (!game_loaded) return std::unexpected("game hasn't loaded yet");
-  return trigger_month({game, step_snapshot, step_snapshot_taken});
+  const auto step = trigger_month({game, step_snapshot, step_snapshot_taken});
+  // The game's bytes are taken here, under the lock; compressing and writing them happens on
+  // the autosaver's thread, so the month answers without waiting for the disk.
+  if (step) autosaver_.write(saves_folder_ / autosave_file_name(game), {summarize(game, autosave_name(game), true), encode_game(game)});
+  return step;
 }
 
 std::expected<std::int64_t, std::string> App::Revert_simulation() {
@@ -46,6 +53,7 @@ std::int64_t App::New_simulation() {
   step_snapshot = Game_state{};
   step_snapshot_taken = false;
   game = New_game(1, "Test_ui", config);
+  game.Game_id = static_cast<std::int64_t>(random::fresh_seed() | 1);  // never 0, which means none
   game_loaded = true;
   return game.Step;
 }

@@ -24,6 +24,10 @@ Method_table::Method_table(App& app) : app_(app) {
   add("Revert_simulation", &App::Revert_simulation);
   add("New_simulation", &App::New_simulation);
   add("Initial_app_load", &App::Initial_app_load);
+  add("Save_game", &App::Save_game);
+  add("Load_game", &App::Load_game);
+  add("List_saves", &App::List_saves);
+  add("Delete_save", &App::Delete_save);
 }
 
 }  // namespace kavro

@@ -38,7 +38,8 @@ TEST_F(App_test, PublishesEveryMethodInDefinitionOrder) {
                                       "Get_financial_report", "Get_sales_statistics", "Get_marketing_statistics",
                                       "Get_product_statistics", "Get_personelle_report", "Get_production_report",
                                       "Get_past_decisions", "Submit_decisions", "Trigger_simulation",
-                                      "Revert_simulation", "New_simulation", "Initial_app_load"}));
+                                      "Revert_simulation", "New_simulation", "Initial_app_load", "Save_game",
+                                      "Load_game", "List_saves", "Delete_save"}));
   EXPECT_EQ(ok("Greet", "[\"Ada\"]"), "\"Hello Ada, It's show time!\"");
 }
 

@@ -1,0 +1,34 @@
+// The names of saves: which are allowed, and the names of a game's autosave slots.
+#include "service/save_names.h"
+
+#include <cstdio>
+
+#include "service/save_file.h"
+
+namespace kavro {
+
+Status check_save_name(std::string_view name) {
+  const auto allowed = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '-' ||
+           c == '_' || c == '.' || c == '(' || c == ')';
+  };
+  const auto edge = [](char c) { return c == '.' || c == ' '; };
+  if (name.empty() || name.size() > 64 || edge(name.front()) || edge(name.back())) return error("invalid save name");
+  for (const char c : name) {
+    if (!allowed(c)) return error("invalid save name");
+  }
+  return {};
+}
+
+std::string save_file_name(std::string_view name) { return std::string(name) + std::string(save_extension); }
+
+std::string autosave_name(const Game_state& game) {
+  char id[24];
+  std::snprintf(id, sizeof id, "%llx", static_cast<unsigned long long>(game.Game_id));
+  const std::int64_t slot = ((game.Step % autosave_slots) + autosave_slots) % autosave_slots + 1;
+  return "autosave-" + std::string(id) + "-" + std::to_string(slot);
+}
+
+std::string autosave_file_name(const Game_state& game) { return save_file_name(autosave_name(game)); }
+
+}  // namespace kavro
