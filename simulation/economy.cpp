@@ -84,11 +84,18 @@ class Packed_customer {
   std::uint32_t& count_;
 };
 
+// How a chunk runs with the stock it was given.
+enum class Chunk_run {
+  settled,      ///< the stock is certain: no company can run out within the chunk, or it is exact
+  speculative,  ///< a company may run out within it; confirm once the chunks before it finish
+};
+
 // The market's chunks, handed out in population order, and the stock each one runs with. The
-// month is the one a single worker going through the customers in order would give: a chunk
-// runs at once with the others as long as no company can run out of stock within it or the
-// chunks before it that still run; otherwise it waits for those and runs with the exact stock
-// left. Only the chunks where a company runs out wait, so every worker stays busy.
+// month is the one a single worker going through the customers in order would give. A chunk in
+// which no company can run out (nor in the unfinished chunks before it) runs at once with the
+// others. One in which a company may run out runs at once too, as if none did, and is checked
+// when the chunks before it have finished; only when a company did run out within it is it run
+// again with the exact stock left. So only the few chunks where a company really runs out wait.
 class Chunk_schedule {
  public:
   Chunk_schedule(std::span<const std::int64_t> stock, std::int64_t chunks)
@@ -98,21 +105,64 @@ class Chunk_schedule {
         sold_(static_cast<std::size_t>(chunks) * stock.size(), 0),
         left_(stock.begin(), stock.end()) {}
 
+  // More than any chunk can buy: a company that cannot run out within the chunk.
+  static constexpr std::int64_t plenty = std::numeric_limits<std::int64_t>::max() / 4;
+
   // The next chunk to work on, or -1 when every chunk is taken.
   std::int64_t claim() {
     std::lock_guard lock(mutex_);
     return next_ < std::ssize(finished_) ? next_++ : -1;
   }
 
-  // Records that the chunk's customers can buy `need_bound` units at most, waits until the chunk
-  // may run and fills `counters` with the stock it runs with: 0 for a company sold out before
-  // it, more than the chunk can buy for one that cannot run out within it, and the exact stock
-  // left when the chunks before it have finished.
-  void stock_for(std::int64_t chunk, std::int64_t need_bound, std::span<std::int64_t> counters) {
+  // Records that the chunk's customers can buy `need_bound` units at most and fills `counters`
+  // with the stock it runs with: 0 for a company sold out before it, `plenty` for one that cannot
+  // run out within it (or, speculatively, may), and the exact stock left when every chunk before
+  // it has finished.
+  Chunk_run stock_for(std::int64_t chunk, std::int64_t need_bound, std::span<std::int64_t> counters) {
     std::unique_lock lock(mutex_);
     need_bound_[static_cast<std::size_t>(chunk)] = need_bound;
     changed_.notify_all();
-    changed_.wait(lock, [&] { return settle(chunk, need_bound, counters); });
+    // The bounds of the chunks before it are counted right after they are claimed.
+    changed_.wait(lock, [&] {
+      for (std::int64_t j = done_before_; j < chunk; ++j) {
+        if (need_bound_[static_cast<std::size_t>(j)] < 0) return false;
+      }
+      return true;
+    });
+    std::int64_t pending = 0;  // the most the unfinished chunks before this one can buy
+    for (std::int64_t j = done_before_; j < chunk; ++j) {
+      if (!finished_[static_cast<std::size_t>(j)]) pending += need_bound_[static_cast<std::size_t>(j)];
+    }
+    bool certain = true;
+    for (std::size_t k = 0; k < companies_; ++k) {
+      std::int64_t most_left = left_[k];  // sales only lower it
+      for (std::int64_t j = done_before_; j < chunk; ++j) {
+        if (finished_[static_cast<std::size_t>(j)]) most_left -= sold_[static_cast<std::size_t>(j) * companies_ + k];
+      }
+      counters[k] = most_left <= 0 ? 0 : plenty;
+      certain = certain && (most_left <= 0 || most_left - pending - need_bound > 0);
+    }
+    if (certain) return Chunk_run::settled;
+    if (done_before_ == chunk) {
+      std::ranges::copy(left_, counters.begin());
+      return Chunk_run::settled;
+    }
+    return Chunk_run::speculative;
+  }
+
+  // Once every chunk before it has finished: true when the chunk, run with `given` stock, sold
+  // `sold` without any company running out within it, so its month stands. Otherwise fills
+  // `counters` with the exact stock left for running it again.
+  bool confirm(std::int64_t chunk, std::span<const std::int64_t> given, std::span<const std::int64_t> sold,
+               std::span<std::int64_t> counters) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return done_before_ == chunk; });
+    bool stands = true;
+    for (std::size_t k = 0; k < companies_; ++k) {
+      if (given[k] == plenty) stands = stands && left_[k] > sold[k];
+    }
+    if (!stands) std::ranges::copy(left_, counters.begin());
+    return stands;
   }
 
   // Records the chunk's sales per company.
@@ -128,37 +178,6 @@ class Chunk_schedule {
   }
 
  private:
-  // More than any chunk can buy: a company that cannot run out within the chunk.
-  static constexpr std::int64_t plenty = std::numeric_limits<std::int64_t>::max() / 4;
-
-  // True, with the counters filled, once the chunk's stock is known.
-  bool settle(std::int64_t chunk, std::int64_t need_bound, std::span<std::int64_t> counters) const {
-    std::int64_t pending = 0;  // the most the unfinished chunks before this one can buy
-    for (std::int64_t j = done_before_; j < chunk; ++j) {
-      const std::int64_t bound = need_bound_[static_cast<std::size_t>(j)];
-      if (bound < 0) return false;  // an earlier chunk has not counted its needs yet
-      if (!finished_[static_cast<std::size_t>(j)]) pending += bound;
-    }
-    bool exact = false;
-    for (std::size_t k = 0; k < companies_; ++k) {
-      std::int64_t most_left = left_[k];  // sales only lower it
-      for (std::int64_t j = done_before_; j < chunk; ++j) {
-        if (finished_[static_cast<std::size_t>(j)]) most_left -= sold_[static_cast<std::size_t>(j) * companies_ + k];
-      }
-      if (most_left <= 0) {
-        counters[k] = 0;
-      } else if (most_left - pending - need_bound > 0) {
-        counters[k] = plenty;
-      } else {
-        exact = true;
-      }
-    }
-    if (!exact) return true;
-    if (done_before_ < chunk) return false;  // the stock left depends on chunks still running
-    std::ranges::copy(left_, counters.begin());
-    return true;
-  }
-
   std::mutex mutex_;
   std::condition_variable changed_;
   std::size_t companies_;
@@ -255,6 +274,9 @@ Economy_result Population::simulate_economy(const List<Company>& companies, Exte
     market::Scratch scratch;
     std::vector<std::int64_t> counters(company_count);
     std::vector<std::int64_t> sold(company_count);
+    std::vector<std::int64_t> given(company_count);
+    std::vector<std::uint32_t> kept_counts;
+    std::vector<Packed_unit> kept_units;
     for (std::int64_t chunk; (chunk = schedule.claim()) >= 0;) {
       const Interval range = chunk_customers(chunk, customers);
       // Wear-out first: it tells how many units the chunk's customers can buy at most.
@@ -266,18 +288,34 @@ Economy_result Population::simulate_economy(const List<Company>& companies, Exte
             market::wear_out(std::span<Packed_unit>(units_.data() + profiles_->unit_offsets[c], owned)));
         need_bound += std::max<std::int64_t>(profiles_->profiles[c].Base_need - owned, 0);
       }
-      schedule.stock_for(chunk, need_bound, counters);
-      Plain_stock chunk_stock{counters};
-      Chunk_statistics& statistics = chunk_statistics[static_cast<std::size_t>(chunk)];
-      statistics.companies.assign(company_count, {});
-      random::Stream stream(random::stream_seed(seed, random::Purpose::market, 0, static_cast<std::uint64_t>(chunk)));
-      for (std::int64_t i = range.Start; i < range.Stop_before; ++i) {
-        const auto c = static_cast<std::size_t>(i);
-        Packed_customer customer(profiles_->profiles[c], loyalties ? loyalties + c * loyalty_stride : nullptr,
-                                 loyalty_stride, units_.data() + profiles_->unit_offsets[c], owned_count_[c]);
-        market::purchase(market, chunk_stock, statistics, customer, stream, scratch);
+      const Chunk_run run = schedule.stock_for(chunk, need_bound, counters);
+      // A speculative chunk keeps what its customers owned after wear-out, to run it again.
+      const std::size_t first_unit = static_cast<std::size_t>(profiles_->unit_offsets[static_cast<std::size_t>(range.Start)]);
+      const std::size_t end_unit = static_cast<std::size_t>(profiles_->unit_offsets[static_cast<std::size_t>(range.Stop_before)]);
+      if (run == Chunk_run::speculative) {
+        kept_counts.assign(owned_count_.data() + range.Start, owned_count_.data() + range.Stop_before);
+        kept_units.assign(units_.data() + first_unit, units_.data() + end_unit);
       }
-      for (std::size_t k = 0; k < company_count; ++k) sold[k] = statistics.companies[k].sold;
+      given.assign(counters.begin(), counters.end());
+      Chunk_statistics& statistics = chunk_statistics[static_cast<std::size_t>(chunk)];
+      const auto run_chunk = [&] {
+        Plain_stock chunk_stock{counters};
+        statistics.companies.assign(company_count, {});
+        random::Stream stream(random::stream_seed(seed, random::Purpose::market, 0, static_cast<std::uint64_t>(chunk)));
+        for (std::int64_t i = range.Start; i < range.Stop_before; ++i) {
+          const auto c = static_cast<std::size_t>(i);
+          Packed_customer customer(profiles_->profiles[c], loyalties ? loyalties + c * loyalty_stride : nullptr,
+                                   loyalty_stride, units_.data() + profiles_->unit_offsets[c], owned_count_[c]);
+          market::purchase(market, chunk_stock, statistics, customer, stream, scratch);
+        }
+        for (std::size_t k = 0; k < company_count; ++k) sold[k] = statistics.companies[k].sold;
+      };
+      run_chunk();
+      if (run == Chunk_run::speculative && !schedule.confirm(chunk, given, sold, counters)) {
+        std::ranges::copy(kept_counts, owned_count_.data() + range.Start);
+        std::ranges::copy(kept_units, units_.data() + first_unit);
+        run_chunk();
+      }
       schedule.finish(chunk, sold);
     }
   });
