@@ -6,4 +6,5 @@ cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH kavro_source_root)
 kavro_embed_files(kavro_settings_files
   FUNCTION settings_files
   ROOT ${kavro_source_root}
-  PATHS simulation/config/config.json simulation/config/sim_config.json simulation/defaults/company.json)
+  PATHS simulation/config/config.json simulation/config/sim_config.json simulation/defaults/company.json
+        simulation/defaults/rules.json)

@@ -4,6 +4,7 @@
 
 #include "service/app.h"
 #include "service/check_request.h"
+#include "service/rules_settings.h"
 #include "simulation/league.h"
 #include "simulation/rivals/roster.h"
 
@@ -13,12 +14,15 @@ std::expected<std::int64_t, std::string> App::Start_game(Game_setup setup) {
   std::lock_guard lock(mutex_);
   if (Status valid = check_game_setup(setup); !valid) return std::unexpected(valid.error());
   if (setup.Seed == 0) setup.Seed = pick_seed();
+  // A game from the setup plays by the Standard rules of the data folder's rules file.
+  auto rules = load_rules(simulation_folder_);
+  if (!rules) return std::unexpected(rules.error());
   // The old game and its snapshot go first, so two populations never live at once, and an undo
   // can never bring the old game back.
   game = Game_state{};
   step_snapshot = Game_state{};
   step_snapshot_taken = false;
-  game = make_game(setup, config);
+  game = make_game(setup, config, *rules);
   game_loaded = true;
   return game.Step;
 }

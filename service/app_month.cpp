@@ -1,31 +1,15 @@
 // App: making a new game, loading the configuration, and running or undoing a month.
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <utility>
 
 #include "service/app.h"
 #include "service/monthly_step.h"
 #include "service/rival_month.h"
+#include "service/settings_file.h"
 #include "simulation/generation.h"
 #include "simulation/json/json.h"
 
 namespace kavro {
-namespace {
-
-// The whole content of a readable regular file, or nothing.
-std::optional<std::string> read_whole_file(const std::string& path) {
-  std::error_code ignored;
-  if (!std::filesystem::is_regular_file(path, ignored)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return std::nullopt;
-  return text;
-}
-
-}  // namespace
 
 std::expected<std::int64_t, std::string> App::Trigger_simulation(bool) {
   std::lock_guard lock(mutex_);

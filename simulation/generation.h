@@ -23,7 +23,11 @@ inline constexpr float new_game_working_hours = 8.0f;
 // A new game: month -1, the new game's external factors, the population drawn in parallel and
 // `companies` companies made from the configured template. A configuration that cannot make a
 // population stops the process.
-Game_state New_game(std::int64_t companies, std::string name, Sim_config config);
+Game_state New_game(std::int64_t companies, std::string name, Sim_config config, const Rules& rules = Rules{});
+
+// The rules' starting figures: the new game's interest rates and material price, and the
+// template's cash and product lifetime (0 keeps the template's own).
+void apply_starting_rules(const Rules& rules, External_factors& factors, Company& template_company);
 
 // The external factors every new game starts with.
 External_factors new_game_external_factors();

@@ -14,4 +14,5 @@
 #include "simulation/records/league.h"
 #include "simulation/records/product.h"
 #include "simulation/records/reports.h"
+#include "simulation/records/rules.h"
 #include "simulation/records/sim_config.h"

@@ -11,6 +11,7 @@
 #include "simulation/records/game_setup.h"
 #include "simulation/records/list.h"
 #include "simulation/records/reports.h"
+#include "simulation/records/rules.h"
 #include "simulation/status.h"
 
 namespace kavro {
@@ -29,6 +30,7 @@ struct Game_state {
   ::kavro::External_factors External_factors;       ///< the current macro-economic parameters
   Game_setup Setup;                                 ///< the settings the game was started with
   List<Rival> Rivals;                               ///< the computer rivals, in company order
+  ::kavro::Rules Rules;                             ///< the rules every month of this game follows
 
   // Runs one month: every company, the market, then every company's report and books.
   Status Simulate_step();

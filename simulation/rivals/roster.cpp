@@ -62,10 +62,10 @@ std::string rival_name(std::int64_t company) {
   return std::string(rival_names[static_cast<std::size_t>(company - 1) % rival_names.size()]);
 }
 
-Game_state make_game(const Game_setup& setup, const Sim_config& config) {
+Game_state make_game(const Game_setup& setup, const Sim_config& config, const Rules& rules) {
   // Every draw of the new game, and of its months, follows from the seed.
   random::set_seed(static_cast<std::uint64_t>(setup.Seed));
-  Game_state game = New_game(1 + setup.Rivals, setup.Company_name, config);
+  Game_state game = New_game(1 + setup.Rivals, setup.Company_name, config, rules);
   game.Companies[0].Name = setup.Company_name;
   for (std::int64_t company = 1; company <= setup.Rivals; ++company) {
     game.Companies[static_cast<std::size_t>(company)].Name = rival_name(company);
