@@ -6,16 +6,15 @@
 #include <csignal>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <thread>
 
 #include "service/app.h"
 #include "service/method_table.h"
-#include "shell/desktop/call_tracker.h"
 #include "shell/desktop/test_hook.h"
 #include "shell/desktop/window_script.h"
 #include "shell/page_files.h"
 #include "shell/shell.h"
+#include "shell/worker_pool.h"
 
 namespace kavro {
 namespace {
@@ -23,13 +22,18 @@ namespace {
 constexpr const char* page_scheme = "app";
 constexpr const char* page_address = "app://kavro/";
 constexpr const char* message_handler = "kavro";
+// Threads answering the page's calls; App serves one call at a time, so a second one only lets a
+// quick call queue behind a long month instead of behind the thread.
+constexpr std::size_t calling_threads = 2;
 
 // The shell's state, shared by its callbacks; also the context handed to App's start-up hook.
+// Touched on the main thread only, apart from `calls`, which is safe for any thread.
 struct Desktop_shell {
   const Application& application;
-  GtkWidget* window = nullptr;
+  Worker_pool& calls;
+  std::thread::id main_thread;      ///< the thread running the GTK main loop
+  GtkWidget* window = nullptr;      ///< null once the window is gone
   WebKitWebView* view = nullptr;
-  Call_tracker calls;
 };
 
 // One call from the page on its way to App and back.
@@ -64,9 +68,14 @@ void serve_page_file(WebKitURISchemeRequest* request, gpointer data) {
   respond(request, 200, content_type.c_str(), file->bytes);
 }
 
+// Runs on the main loop only: WebKit may not be touched from any other thread. Once the window is
+// gone the answer is dropped; there is no page left to take it.
 gboolean deliver_answer(gpointer data) {
   const std::unique_ptr<Page_call> call(static_cast<Page_call*>(data));
-  if (call->answer) {
+  g_assert(std::this_thread::get_id() == call->shell.main_thread);
+  if (call->shell.window == nullptr) {
+    // nothing to answer
+  } else if (call->answer) {
     JSCValue* value = jsc_value_new_string(call->context, call->answer->c_str());
     webkit_script_message_reply_return_value(call->reply, value);
     g_object_unref(value);
@@ -96,8 +105,8 @@ std::pair<std::string, std::string> read_message(JSCValue* message) {
   return call;
 }
 
-// A call from the page: App runs it on a thread of its own, the answer comes back on the main loop,
-// so the window stays responsive while a month is simulated.
+// A call from the page: App runs it on one of the shell's calling threads and the answer is queued
+// to the main loop, so the window stays responsive while a month is simulated.
 gboolean receive_call(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply, gpointer data) {
   auto& shell = *static_cast<Desktop_shell*>(data);
   auto [method, arguments] = read_message(message);
@@ -113,21 +122,14 @@ gboolean receive_call(WebKitUserContentManager*, JSCValue* message, WebKitScript
       .arguments = std::move(arguments),
       .answer = std::string(),
   });
-  shell.calls.begin();
-  try {
-    // deliver_answer frees the call, on this thread, so not before this function has returned.
-    std::thread([call = call.get()] {
-      Desktop_shell& owner = call->shell;
-      call->answer = owner.application.methods.call(call->method, call->arguments);
-      g_main_context_invoke(nullptr, deliver_answer, call);
-      owner.calls.end();
-    }).detach();
-    call.release();
-  } catch (const std::system_error&) {
-    shell.calls.end();
-    call->answer = std::unexpected(Call_error{Call_error_kind::failed, "no thread could be started for the call"});
-    deliver_answer(call.release());
-  }
+  // deliver_answer frees the call on the main loop; g_idle_add_full queues it there from any thread,
+  // never running it on the calling one.
+  Page_call* sent = call.release();
+  const bool queued = shell.calls.post([sent] {
+    sent->answer = sent->shell.application.methods.call(sent->method, sent->arguments);
+    g_idle_add_full(G_PRIORITY_DEFAULT, deliver_answer, sent, nullptr);
+  });
+  if (!queued) deliver_answer(sent);  // the window is closing: dropped
   return TRUE;
 }
 
@@ -186,7 +188,8 @@ GtkWidget* make_window(const Window_settings& settings) {
 Status run_window_shell(const Application& application) {
   if (!gtk_init_check(nullptr, nullptr)) return error("cannot open a window: no display available");
 
-  Desktop_shell shell{.application = application};
+  Worker_pool calls(calling_threads);
+  Desktop_shell shell{.application = application, .calls = calls, .main_thread = std::this_thread::get_id()};
   application.app.startup(&shell);
   shell.window = make_window(application.window);
   g_signal_connect(shell.window, "destroy", G_CALLBACK(window_closed), &shell);
@@ -202,8 +205,11 @@ Status run_window_shell(const Application& application) {
   g_source_remove(interrupt);
   g_source_remove(terminate);
 
-  // Calls still running use App and the method table; let them finish before those go away.
-  shell.calls.wait_until_idle();
+  // Calls still running use App and the method table; let them finish before those go away, then
+  // drop their answers here on the main thread, the window being gone.
+  calls.shutdown();
+  while (g_main_context_iteration(nullptr, FALSE)) {
+  }
   return {};
 }
 

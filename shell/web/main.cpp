@@ -14,8 +14,12 @@
 int main(int argc, char** argv) {
   auto options = kavro::parse_web_options(std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
   if (!options) {
-    std::cerr << "Error: " << options.error() << "\nusage: kavro-web [--port N] [--token T]\n";
+    std::cerr << "Error: " << options.error() << '\n' << kavro::web_usage;
     return 2;
+  }
+  if (options->help) {
+    std::cout << kavro::web_usage;
+    return 0;
   }
   if (options->token.empty()) options->token = kavro::random_token();
 

@@ -1,18 +1,18 @@
-// Web_server: routes, the checks every request passes, and the HTTP form of a call's answer.
+// Web_server: routes, the checks every request passes before its body is read, and the HTTP form of answers.
 #include "shell/web/web_server.h"
 
-#include <chrono>
+#include <strings.h>
+
 #include <string_view>
 
-#include "platform/platform.h"
 #include "service/method_table.h"
 #include "shell/page_files.h"
+#include "shell/web/http_limits.h"
 #include "simulation/json/writer.h"
 
 namespace kavro {
 namespace {
 
-constexpr std::size_t max_body_bytes = std::size_t{1} << 20;
 constexpr const char* json_type = "application/json";
 
 // Compares in time independent of where the texts differ, so the token cannot be guessed bytewise.
@@ -42,45 +42,125 @@ int http_status(Call_error_kind kind) {
   return 200;  // the method ran; its error text is its answer
 }
 
+// The text of a refusal the parser makes itself, before any handler runs.
+std::string_view parser_refusal_text(int status) {
+  switch (status) {
+    case 400:
+      return "the request is malformed";
+    case 413:
+      return "the request is over 1 MiB";
+    case 414:
+      return "the request target is too long";
+    case 415:
+      return "bodies must not be compressed";
+    case 416:
+      return "the requested range is invalid";
+    default:
+      return "the request cannot be served";
+  }
+}
+
+bool has_body(const httplib::Request& request) {
+  return request.has_header("Transfer-Encoding") ||
+         (request.has_header("Content-Length") && request.get_header_value("Content-Length") != "0");
+}
+
 }  // namespace
 
 Web_server::Web_server(const Application& application, std::string token)
-    : application_(application), token_(std::move(token)) {
-  server_.set_payload_max_length(max_body_bytes);
-  // Answers are small and go out in pieces; waiting to merge them costs a browser tens of milliseconds.
-  server_.set_tcp_nodelay(true);
-  // The library's default also shares the port with any later listener (SO_REUSEPORT), which would
-  // split the player's requests between two programs; only reuse a port left waiting by a closed one.
-  server_.set_socket_options([](socket_t socket) { platform::keep_port_to_itself(socket); });
-  // Every request, the page's files included: a page on another site must not reach the game
-  // through the player's browser, not even by rebinding a name to 127.0.0.1.
-  server_.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
-    if (is_trusted_request(request)) return httplib::Server::HandlerResponse::Unhandled;
-    answer_error(response, 403, "requests must come from this game's own page");
+    : application_(application),
+      token_(std::move(token)),
+      connections_([this](Exchange_stream& stream, bool& close) { answer(stream, close); },
+                   [this](std::string_view head) { return refuses_head(head); }) {
+  router_.set_payload_max_length(http_limits::max_body_bytes);
+  router_.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+    const std::optional<Refusal> refused = refusal_before_body(request);
+    if (!refused) return httplib::Server::HandlerResponse::Unhandled;
+    answer_error(response, refused->status, refused->text);
     return httplib::Server::HandlerResponse::Handled;
   });
-  server_.Get(R"(/.*)", [this](const httplib::Request& request, httplib::Response& response) {
+  head_router_.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+    const std::optional<Refusal> refused = refusal_before_body(request);
+    response.status = refused ? refused->status : 200;
+    return httplib::Server::HandlerResponse::Handled;
+  });
+  // Refusals made by the parser (a malformed head, a target too long) get the same JSON form.
+  router_.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& response) {
+    if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+    answer_error(response, response.status, parser_refusal_text(response.status));
+    return httplib::Server::HandlerResponse::Handled;
+  }));
+  router_.Get(R"(/.*)", [this](const httplib::Request& request, httplib::Response& response) {
     serve_page(request, response);
   });
-  server_.Post(R"(/call/([^/]+))", [this](const httplib::Request& request, httplib::Response& response) {
-    serve_call(request, response);
+  router_.Post(R"(/call/([^/]+))", [this](const httplib::Request& request, httplib::Response& response,
+                                          const httplib::ContentReader& read_body) {
+    serve_call(request, response, read_body);
   });
 }
 
 std::expected<int, std::string> Web_server::start(int port) {
-  const int bound = port == 0 ? server_.bind_to_any_port("127.0.0.1") : (server_.bind_to_port("127.0.0.1", port) ? port : -1);
-  if (bound <= 0) return std::unexpected("cannot listen on 127.0.0.1:" + std::to_string(port));
-  port_ = bound;
-  serving_ = std::thread([this] { server_.listen_after_bind(); });
-  // stop() only reaches a server that is running; until then it would be lost.
-  while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const auto bound = connections_.listen(port);
+  if (!bound) return bound;
+  port_ = *bound;  // before any request is checked against it
+  connections_.serve();
   return bound;
 }
 
-void Web_server::stop() {
-  if (!serving_.joinable()) return;
-  server_.stop();
-  serving_.join();
+void Web_server::stop() { connections_.stop(); }
+
+// Ranges are ignored (every answer is whole, as HTTP allows): the page never asks for one, and
+// applied to a refusal they would cut its JSON body short.
+static void ignore_ranges(httplib::Request& request) { request.ranges.clear(); }
+
+void Web_server::answer(Exchange_stream& stream, bool& close) {
+  router_.process_request(stream, false, close, ignore_ranges);
+}
+
+bool Web_server::refuses_head(std::string_view head) {
+  const Connection_ends nowhere;
+  Exchange_stream stream(head, nowhere, [](const char*, std::size_t size) { return static_cast<ssize_t>(size); });
+  bool close = false;
+  head_router_.process_request(stream, false, close, nullptr);
+  return stream.answered_status() != 200;
+}
+
+std::optional<Web_server::Refusal> Web_server::refusal_before_body(const httplib::Request& request) const {
+  // Requests whose meaning depends on which of two readings a server picks are never served.
+  if (request.get_header_value_count("Host") > 1) return Refusal{400, "a request has one Host header"};
+  const std::string length = request.get_header_value("Content-Length");
+  for (std::size_t i = 1; i < request.get_header_value_count("Content-Length"); ++i)
+    if (request.get_header_value("Content-Length", i) != length)
+      return Refusal{400, "the Content-Length headers differ"};
+  if (!request.target.starts_with('/')) return Refusal{400, "the request target must be a path"};
+  if (request.has_header("Transfer-Encoding")) {
+    if (request.has_header("Content-Length"))
+      return Refusal{400, "a request has a Content-Length or a Transfer-Encoding, not both"};
+    if (strcasecmp(request.get_header_value("Transfer-Encoding").c_str(), "chunked") != 0)
+      return Refusal{501, "only the chunked transfer coding is understood"};
+  }
+
+  // Every request, the page's files included: a page on another site must not reach the game
+  // through the player's browser, not even by rebinding a name to 127.0.0.1.
+  if (!is_trusted_request(request)) return Refusal{403, "requests must come from this game's own page"};
+
+  if (request.method == "GET" || request.method == "HEAD") {
+    if (has_body(request)) return Refusal{400, "a page request has no body"};
+    return std::nullopt;
+  }
+  if (request.method != "POST") return Refusal{405, "only GET and POST are served"};
+  if (!request.path.starts_with("/call/")) return Refusal{404, "no such call"};
+  if (!same_secret(request.get_header_value("X-Kavro-Token"), token_))
+    return Refusal{403, "missing or wrong X-Kavro-Token"};
+  const std::string encoding = request.get_header_value("Content-Encoding");
+  if (!encoding.empty() && strcasecmp(encoding.c_str(), "identity") != 0)
+    return Refusal{415, "bodies must not be compressed"};
+  if (!request.has_header("Content-Length") && !request.has_header("Transfer-Encoding"))
+    return Refusal{411, "a call needs a Content-Length"};
+  if (request.has_header("Content-Length") &&
+      request.get_header_value<std::uint64_t>("Content-Length") > http_limits::max_body_bytes)
+    return Refusal{413, "the request is over 1 MiB"};
+  return std::nullopt;
 }
 
 bool Web_server::is_trusted_request(const httplib::Request& request) const {
@@ -98,10 +178,19 @@ void Web_server::serve_page(const httplib::Request& request, httplib::Response& 
   response.set_content(file->bytes.data(), file->bytes.size(), content_type_header(*file).c_str());
 }
 
-void Web_server::serve_call(const httplib::Request& request, httplib::Response& response) const {
-  if (!same_secret(request.get_header_value("X-Kavro-Token"), token_))
-    return answer_error(response, 403, "missing or wrong X-Kavro-Token");
-  const Call_result answer = application_.methods.call(request.matches[1].str(), request.body);
+void Web_server::serve_call(const httplib::Request& request, httplib::Response& response,
+                            const httplib::ContentReader& read_body) const {
+  // A chunked body has no length to refuse it by beforehand, so the limit holds while it is read.
+  std::string body;
+  bool too_large = false;
+  const bool read = read_body([&](const char* bytes, std::size_t size) {
+    too_large = body.size() + size > http_limits::max_body_bytes;
+    if (!too_large) body.append(bytes, size);
+    return !too_large;
+  });
+  if (too_large) return answer_error(response, 413, "the request is over 1 MiB");
+  if (!read) return answer_error(response, 400, "the request is malformed");
+  const Call_result answer = application_.methods.call(request.matches[1].str(), body);
   if (!answer) return answer_error(response, http_status(answer.error().kind), answer.error().text);
   response.set_content("{\"result\":" + *answer + "}", json_type);
 }

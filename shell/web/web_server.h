@@ -4,39 +4,66 @@
 #include <httplib.h>
 
 #include <expected>
+#include <optional>
 #include <string>
-#include <thread>
 
 #include "shell/application.h"
+#include "shell/web/connection_server.h"
+#include "shell/web/exchange_stream.h"
 
 namespace kavro {
 
 // Serves GET of the embedded page (no token needed) and POST /call/<Method> with a JSON array of
 // arguments and the header X-Kavro-Token. Answers: 200 {"result": ...} or 200 {"error": text} when
-// the method fails; 400 for arguments that are not a JSON array of the right number and kinds; 403
-// for a missing or wrong token, or a Host or Origin other than 127.0.0.1:PORT or localhost:PORT;
-// 404 for an unknown method or file; 413 for a body over 1 MiB.
+// the method fails; every refusal is {"error": text} with its status: 400 for a malformed request
+// (two Host headers, two different Content-Lengths, a target that is not a path, a page request
+// with a body) or arguments that are not a JSON array of the right number and kinds; 403 for a
+// missing or wrong token, or a Host or Origin other than 127.0.0.1:PORT or localhost:PORT; 404 for
+// an unknown method or file; 405 for other methods; 408 for a request that does not arrive whole
+// in time; 411 for a call without a length; 413 for a body over 1 MiB, chunked or not; 415 for a
+// compressed body; 501 for a transfer coding other than chunked. Everything but the body is
+// checked before the body is read.
 class Web_server {
  public:
   Web_server(const Application& application, std::string token);
   ~Web_server() { stop(); }
 
-  // Listens on 127.0.0.1:`port` (0 picks a free port) and serves on a thread of its own; returns
+  // Listens on 127.0.0.1:`port` (0 picks a free port) and serves on threads of its own; returns
   // once requests are being accepted, with the port, or with an error text.
   std::expected<int, std::string> start(int port);
-  // Stops serving and waits for the serving thread.
+  // Stops serving and waits for the answers being made.
   void stop();
 
+  // Answers the one whole request `stream` holds, as for a connection; sets `close` when the
+  // connection must close after it.
+  void answer(Exchange_stream& stream, bool& close);
+  // Whether the request whose line and headers are `head` is refused before its body.
+  bool refuses_head(std::string_view head);
+
  private:
+  // httplib's request parser and router, answering one request at a time from a stream.
+  class Router : public httplib::Server {
+   public:
+    using httplib::Server::process_request;
+  };
+  // A request refused before its body is read.
+  struct Refusal {
+    int status;        ///< HTTP status
+    std::string text;  ///< the error text
+  };
+
+  std::optional<Refusal> refusal_before_body(const httplib::Request& request) const;
   bool is_trusted_request(const httplib::Request& request) const;
   void serve_page(const httplib::Request& request, httplib::Response& response) const;
-  void serve_call(const httplib::Request& request, httplib::Response& response) const;
+  void serve_call(const httplib::Request& request, httplib::Response& response,
+                  const httplib::ContentReader& read_body) const;
 
   const Application& application_;
   const std::string token_;
   int port_ = 0;
-  httplib::Server server_;
-  std::thread serving_;
+  Router router_;
+  Router head_router_;  // runs only the checks before the body: its answer's status is the verdict
+  Connection_server connections_;
 };
 
 }  // namespace kavro

@@ -1,88 +1,41 @@
 // kavro-web run as a real program: its address line, the page, the calls and every refusal, and its stop.
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "cmake/embed/embedded_files.h"
+#include "tests/shell/web_shell_support.h"
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// The program under test: this build's kavro-web, or the one KAVRO_WEB_PROGRAM names (the Windows
-// kavro-web.exe), started through KAVRO_WEB_RUNNER when that is set (wine64).
-fs::path program_under_test() {
-  const char* program = std::getenv("KAVRO_WEB_PROGRAM");
-  return program != nullptr ? fs::path(program) : fs::path(KAVRO_WEB);
+using kavro_test::Raw_connection;
+using kavro_test::Running_web_shell;
+
+// How often `text` occurs in `in`.
+std::size_t occurrences(const std::string& in, std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t at = in.find(text); at != std::string::npos; at = in.find(text, at + text.size())) ++count;
+  return count;
 }
-std::string runner() {
-  const char* runner = std::getenv("KAVRO_WEB_RUNNER");
-  return runner != nullptr ? std::string(runner) + " " : std::string();
-}
-
-// kavro-web started from a copy in a temporary folder, which is then its data folder.
-class Running_web_shell {
- public:
-  explicit Running_web_shell(const std::string& arguments)
-      : folder_(fs::temp_directory_path() / ("kavro-web-test-" + std::to_string(::getpid()) + "-" + std::to_string(++count_))) {
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    const fs::path program = folder_ / program_under_test().filename();
-    fs::copy_file(program_under_test(), program);
-    output_ = ::popen(("echo $$; exec " + runner() + "'" + program.string() + "' " + arguments).c_str(), "r");
-    pid_ = std::stoi(read_line());
-    address_line_ = read_line();
-  }
-  ~Running_web_shell() {
-    if (output_ != nullptr) stop();
-    fs::remove_all(folder_);
-  }
-
-  // Presses Ctrl+C (SIGINT, which wine hands to a Windows program as CTRL_C_EVENT) and gives the
-  // exit status.
-  int stop() {
-    ::kill(pid_, SIGINT);
-    const int status = ::pclose(output_);
-    output_ = nullptr;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
-  const std::string& address_line() const { return address_line_; }
-  const fs::path& folder() const { return folder_; }
-
- private:
-  // One line of output, its end as "\n" also from a Windows program (which writes "\r\n").
-  std::string read_line() {
-    char line[512] = "";
-    if (std::fgets(line, sizeof line, output_) == nullptr) return "";
-    std::string text = line;
-    if (text.ends_with("\r\n")) text.erase(text.size() - 2, 1);
-    return text;
-  }
-
-  static inline int count_ = 0;
-  fs::path folder_;
-  FILE* output_ = nullptr;
-  pid_t pid_ = 0;
-  std::string address_line_;
-};
 
 const std::regex address_pattern(R"(^Kavro is served at http://127\.0\.0\.1:(\d+)/\?token=([A-Za-z0-9._~-]+)\n$)");
 
 class Web_shell : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    shell_ = new Running_web_shell("--port 0 --token test-token");
+    std::signal(SIGPIPE, SIG_IGN);  // a refused request may be closed while its body is still being sent
+    shell_ = new Running_web_shell("--port 0 --token test-token-for-the-suite");
     std::smatch match;
     ASSERT_TRUE(std::regex_match(shell_->address_line(), match, address_pattern)) << shell_->address_line();
     port_ = std::stoi(match[1]);
@@ -97,7 +50,7 @@ class Web_shell : public testing::Test {
     // A mebibyte through wine's sockets on a busy machine takes seconds, more than the default 5.
     client.set_read_timeout(std::chrono::seconds(60));
     client.set_write_timeout(std::chrono::seconds(60));
-    if (!headers.contains("X-Kavro-Token")) headers.emplace("X-Kavro-Token", "test-token");
+    if (!headers.contains("X-Kavro-Token")) headers.emplace("X-Kavro-Token", "test-token-for-the-suite");
     return client.Post(("/call/" + method).c_str(), headers, body, "application/json");
   }
 
@@ -173,7 +126,7 @@ TEST_F(Web_shell, refuses_calls_it_must_not_serve) {
   const std::string port = std::to_string(port_);
   const std::vector<Refusal> refusals{
       {"no token", "Greet", R"(["Ada"])", {{"X-Kavro-Token", ""}}, 403},
-      {"wrong token", "Greet", R"(["Ada"])", {{"X-Kavro-Token", "test-tokeN"}}, 403},
+      {"wrong token", "Greet", R"(["Ada"])", {{"X-Kavro-Token", "test-token-for-the-suitE"}}, 403},
       {"unknown method", "Greed", R"(["Ada"])", {}, 404},
       {"malformed body", "Greet", R"(["Ada")", {}, 400},
       {"body not an array", "Greet", R"("Ada")", {}, 400},
@@ -188,10 +141,135 @@ TEST_F(Web_shell, refuses_calls_it_must_not_serve) {
     const auto answer = post(refusal.method, refusal.body, refusal.headers);
     ASSERT_TRUE(answer) << refusal.what;
     EXPECT_EQ(answer->status, refusal.status) << refusal.what;
-    if (refusal.status != 413) {
-      EXPECT_TRUE(answer->body.starts_with("{\"error\":\"")) << refusal.what << answer->body;
-    }
+    EXPECT_TRUE(answer->body.starts_with("{\"error\":\"")) << refusal.what << answer->body;
   }
+}
+
+// A request sent byte for byte, and the refusal it must get.
+struct Raw_refusal {
+  std::string what;  ///< description
+  std::string head;  ///< request line and headers; {host} and {token} are filled in
+  std::string body;  ///< what follows the head (often only a part of what the head announces)
+  int status;        ///< expected status
+  std::string text;  ///< expected error text
+};
+
+std::string filled(std::string text, const std::string& host) {
+  for (const auto& [name, value] : {std::pair<std::string, std::string>{"{host}", host}, {"{token}", "test-token-for-the-suite"}})
+    for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name)) text.replace(at, name.size(), value);
+  return text;
+}
+
+TEST_F(Web_shell, refuses_malformed_and_unsafe_requests_without_waiting_for_their_body) {
+  const std::string chunk_64k = "10000\r\n" + std::string(0x10000, 'a') + "\r\n";
+  std::string over_1mib_chunked;
+  for (int i = 0; i < 16; ++i) over_1mib_chunked += chunk_64k;
+  over_1mib_chunked += "1\r\na\r\n0\r\n\r\n";
+  const std::string call = "POST /call/Greet HTTP/1.1\r\nHost: {host}\r\n";
+  const std::vector<Raw_refusal> refusals{
+      {"two Host headers", "POST /call/Greet HTTP/1.1\r\nHost: {host}\r\nHost: kavro.example\r\nX-Kavro-Token: {token}\r\nContent-Length: 7\r\n\r\n",
+       R"(["Ada"])", 400, "a request has one Host header"},
+      {"two different Content-Lengths", call + "X-Kavro-Token: {token}\r\nContent-Length: 7\r\nContent-Length: 70\r\n\r\n",
+       R"(["Ada"])", 400, "the Content-Length headers differ"},
+      {"an absolute-form target", "GET http://{host}/ HTTP/1.1\r\nHost: {host}\r\n\r\n", "", 400,
+       "the request target must be a path"},
+      {"a malformed request line", "GARBAGE\r\nHost: {host}\r\n\r\n", "", 400, "the request is malformed"},
+      {"a chunked body without the token, 1 GiB announced", call + "Transfer-Encoding: chunked\r\n\r\n",
+       "40000000\r\nabc", 403, "missing or wrong X-Kavro-Token"},
+      {"a body without the token, before it arrives", call + "Content-Length: 100000\r\n\r\n", "", 403,
+       "missing or wrong X-Kavro-Token"},
+      {"a foreign Host, before the body arrives", "POST /call/Greet HTTP/1.1\r\nHost: kavro.example\r\nContent-Length: 100000\r\n\r\n",
+       "", 403, "requests must come from this game's own page"},
+      {"a Content-Length over 1 MiB, before the body", call + "X-Kavro-Token: {token}\r\nContent-Length: 2000000000\r\n\r\n",
+       "", 413, "the request is over 1 MiB"},
+      {"a chunked body over 1 MiB", call + "X-Kavro-Token: {token}\r\nTransfer-Encoding: chunked\r\n\r\n",
+       over_1mib_chunked, 413, "the request is over 1 MiB"},
+      {"a gzip body", call + "X-Kavro-Token: {token}\r\nContent-Encoding: gzip\r\nContent-Length: 20\r\n\r\n",
+       std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\x8b\x56\x72\x4c\x49\x54\x8a\x05\x00\x00", 20), 415,
+       "bodies must not be compressed"},
+      {"a transfer coding other than chunked", call + "X-Kavro-Token: {token}\r\nTransfer-Encoding: gzip, chunked\r\n\r\n",
+       "", 501, "only the chunked transfer coding is understood"},
+      {"a call without a length", call + "X-Kavro-Token: {token}\r\n\r\n", "", 411, "a call needs a Content-Length"},
+      {"a page request with a body", "GET / HTTP/1.1\r\nHost: {host}\r\nContent-Length: 3\r\n\r\n", "abc", 400,
+       "a page request has no body"},
+      {"another method", "PUT /call/Greet HTTP/1.1\r\nHost: {host}\r\nContent-Length: 7\r\n\r\n", R"(["Ada"])", 405,
+       "only GET and POST are served"},
+  };
+  const std::string host = "127.0.0.1:" + std::to_string(port_);
+  for (const Raw_refusal& refusal : refusals) {
+    Raw_connection connection(port_);
+    ASSERT_TRUE(connection.connected()) << refusal.what;
+    connection.send(filled(refusal.head, host) + refusal.body);
+    const std::string answer = connection.receive(2s);
+    EXPECT_TRUE(answer.starts_with("HTTP/1.1 " + std::to_string(refusal.status) + " ")) << refusal.what << "\n" << answer;
+    EXPECT_TRUE(answer.ends_with("\r\n\r\n{\"error\":\"" + refusal.text + "\"}")) << refusal.what << "\n" << answer;
+    EXPECT_TRUE(connection.closed_by_server()) << refusal.what;
+  }
+}
+
+TEST_F(Web_shell, answers_each_of_several_requests_sent_in_one_write) {
+  const std::string host = "127.0.0.1:" + std::to_string(port_);
+  const auto greet = [&](const std::string& name) {
+    const std::string body = "[\"" + name + "\"]";
+    return filled("POST /call/Greet HTTP/1.1\r\nHost: {host}\r\nX-Kavro-Token: {token}\r\nContent-Length: ", host) +
+           std::to_string(body.size()) + "\r\n\r\n" + body;
+  };
+  const std::string chunked_greet =
+      filled("POST /call/Greet HTTP/1.1\r\nHost: {host}\r\nX-Kavro-Token: {token}\r\nTransfer-Encoding: chunked\r\n\r\n", host) +
+      "3\r\n[\"C\r\n5\r\narl\"]\r\n0\r\n\r\n";
+  Raw_connection connection(port_);
+  ASSERT_TRUE(connection.connected());
+  connection.send(greet("Ada") + greet("Bob") + chunked_greet + filled("GET /index.html HTTP/1.1\r\nHost: {host}\r\n\r\n", host));
+  const std::string answers = connection.receive(5s, [](const std::string& got) { return got.find("id=\"app\"") != std::string::npos; });
+  const std::size_t ada = answers.find("Hello Ada,");
+  const std::size_t bob = answers.find("Hello Bob,");
+  const std::size_t carl = answers.find("Hello Carl,");
+  const std::size_t page = answers.find("id=\"app\"");
+  ASSERT_NE(ada, std::string::npos) << answers;
+  ASSERT_NE(bob, std::string::npos) << answers;
+  ASSERT_NE(carl, std::string::npos) << answers;
+  ASSERT_NE(page, std::string::npos) << answers;
+  EXPECT_TRUE(ada < bob && bob < carl && carl < page);
+  EXPECT_EQ(occurrences(answers, "HTTP/1.1 200 OK\r\n"), 4u);
+  EXPECT_FALSE(connection.closed_by_server());
+}
+
+TEST_F(Web_shell, cuts_off_a_trickling_request_at_its_deadline_and_serves_others_meanwhile) {
+  Raw_connection trickler(port_);
+  ASSERT_TRUE(trickler.connected());
+  const std::string request = "POST /call/Greet HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Padding: " + std::string(200, 'x');
+  const auto started = Clock::now();
+  std::size_t sent = 0;
+  // A byte every 50 ms would take 12 s; the server must end it after its 3 s deadline.
+  while (sent < request.size() && !trickler.closed_by_server()) {
+    trickler.send(request.substr(sent++, 1));
+    if (sent % 20 == 0) {
+      const auto greeting = post("Greet", R"(["Ada"])");
+      ASSERT_TRUE(greeting);
+      EXPECT_EQ(greeting->status, 200);
+    }
+    if (!trickler.receive(50ms).empty()) break;
+  }
+  const std::string answer = trickler.receive(2s);
+  const auto lasted = Clock::now() - started;
+  EXPECT_TRUE(answer.starts_with("HTTP/1.1 408 ")) << answer;
+  EXPECT_TRUE(answer.ends_with(R"({"error":"the request did not arrive in time"})")) << answer;
+  EXPECT_GE(lasted, 2900ms);
+  EXPECT_LT(lasted, 5s);
+}
+
+TEST_F(Web_shell, answers_200_calls_made_at_once) {
+  std::vector<std::unique_ptr<Raw_connection>> callers;
+  const std::string request = filled(
+      "POST /call/Get_simulation_step HTTP/1.1\r\nHost: {host}\r\nX-Kavro-Token: {token}\r\nContent-Length: 2\r\n\r\n[]",
+      "127.0.0.1:" + std::to_string(port_));
+  for (int i = 0; i < 200; ++i) callers.push_back(std::make_unique<Raw_connection>(port_));
+  for (const auto& caller : callers) EXPECT_TRUE(caller->connected() && caller->send(request));
+  int answered = 0;
+  for (const auto& caller : callers)
+    answered += caller->receive(10s, [](const std::string& got) { return got.ends_with(R"({"result":-1})"); })
+                    .ends_with(R"({"result":-1})");
+  EXPECT_EQ(answered, 200);
 }
 
 TEST_F(Web_shell, accepts_localhost_and_its_own_origin) {
@@ -231,12 +309,37 @@ TEST(Web_shell_start, makes_a_random_token_when_none_is_given) {
   EXPECT_EQ(second.stop(), 0);
 }
 
-TEST(Web_shell_start, refuses_a_bad_command_line) {
-  for (const char* arguments : {"--port 70000", "--port x", "--token 'a b'", "--verbose", "--port"}) {
-    Running_web_shell shell(arguments);
-    EXPECT_EQ(shell.address_line(), "") << arguments;
-    EXPECT_EQ(shell.stop(), 2) << arguments;
+TEST(Web_shell_start, refuses_a_bad_command_line_with_the_reason) {
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"--port 70000", "Error: --port needs a number from 0 to 65535, not 70000\n"},
+      {"--port x", "Error: --port needs a number from 0 to 65535, not x\n"},
+      {"--token 'a b c d e f g h i j'", "Error: --token may only hold letters, digits, '-', '_', '.' and '~'\n"},
+      {"--token abcdefghijklmno", "Error: --token needs at least 16 characters, not 15\n"},
+      {"--token x", "Error: --token needs at least 16 characters, not 1\n"},
+      {"--verbose", "Error: unknown option --verbose\n"},
+      {"--port", "Error: --port needs a value\n"},
+  };
+  for (const auto& [arguments, message] : cases) {
+    Running_web_shell shell(arguments + " 2>&1");  // the reason goes to standard error
+    EXPECT_EQ(shell.address_line(), message) << arguments;
+    EXPECT_EQ(shell.wait_for_exit(), 2) << arguments;
   }
+}
+
+TEST(Web_shell_start, prints_its_usage_for_help_and_stops) {
+  for (const char* arguments : {"--help", "-h", "--port 0 --help"}) {
+    Running_web_shell shell(arguments);
+    EXPECT_EQ(shell.address_line(), "usage: kavro-web [--port N] [--token T] [--help]\n") << arguments;
+    EXPECT_EQ(shell.wait_for_exit(), 0) << arguments;
+  }
+}
+
+TEST(Web_shell_start, takes_a_token_of_sixteen_characters) {
+  Running_web_shell shell("--port 0 --token abcdefghijklmnop");
+  std::smatch match;
+  ASSERT_TRUE(std::regex_match(shell.address_line(), match, address_pattern)) << shell.address_line();
+  EXPECT_EQ(match[2], "abcdefghijklmnop");
+  EXPECT_EQ(shell.stop(), 0);
 }
 
 }  // namespace

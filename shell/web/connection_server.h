@@ -1,0 +1,83 @@
+// Connection_server: HTTP connections on 127.0.0.1, held cheaply while requests arrive, answered on a few threads.
+#pragma once
+
+#include <chrono>
+#include <expected>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "shell/web/exchange_stream.h"
+#include "shell/worker_pool.h"
+
+namespace kavro {
+
+// A Connection_server listens on 127.0.0.1 and keeps every open connection in one polling thread
+// until a whole request has arrived (framed by frame_request), so idle, slow and trickling peers
+// hold no thread; each whole request is then answered by `answer` on a fixed pool of threads, and
+// pipelined requests are answered in turn. The bounds of http_limits.h apply: a deadline for a
+// request to arrive whole and for an answer to leave, an idle timeout, a cap on connections in
+// total and per peer address (the connection that has waited longest makes room for a new one),
+// on the bytes of one request and on the bytes held for all.
+class Connection_server {
+ public:
+  // Answers the one request `stream` holds; sets `close` when the connection must close after it.
+  using Answer = std::function<void(Exchange_stream& stream, bool& close)>;
+  // Whether a request is refused on its request line and headers alone (`head`); such a request
+  // is answered at once, its body never read.
+  using Refuses_head = std::function<bool(std::string_view head)>;
+
+  Connection_server(Answer answer, Refuses_head refuses_head);
+  ~Connection_server();
+  Connection_server(const Connection_server&) = delete;
+  Connection_server& operator=(const Connection_server&) = delete;
+
+  // Listens on 127.0.0.1:`port` (0 picks a free port); gives the port, or an error text when the
+  // port cannot be had. Connections wait until serve().
+  std::expected<int, std::string> listen(int port);
+  // Serves on threads of its own, after a successful listen().
+  void serve();
+  // Stops accepting, lets answers being made finish, and closes every connection. Idempotent.
+  void stop();
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  struct Connection;
+
+  void poll_loop();
+  void accept_all();
+  void admit(int socket);
+  void receive(Connection& connection);
+  void drain(Connection& connection);
+  void hand_to_worker(int socket);
+  void answer_requests(Connection& connection);
+  void take_back_returned();
+  void close_expired(Clock::time_point now);
+  void keep_buffered_bytes_bounded(int reading);
+  bool evict_longest_waiting(const std::string* peer, int except);
+  void close_connection(int socket);
+  Clock::time_point expiry(const Connection& connection) const;
+  void wake_poller();
+
+  Answer answer_;
+  Refuses_head refuses_head_;
+  int listener_ = -1;
+  int wake_ = -1;  // eventfd that interrupts the poll
+  int port_ = 0;
+  std::thread polling_;
+  std::unique_ptr<Worker_pool> workers_;
+
+  // Owned by the polling thread: every open connection, whether waiting or with a worker.
+  std::map<int, std::unique_ptr<Connection>> connections_;
+  std::map<std::string, std::size_t> per_peer_;
+
+  std::mutex returned_mutex_;
+  std::vector<int> returned_;  // guarded by returned_mutex_: connections whose worker is done
+  bool stopping_ = false;      // guarded by returned_mutex_
+};
+
+}  // namespace kavro
