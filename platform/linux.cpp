@@ -1,9 +1,8 @@
-// platform on Linux: mmap, sched_getaffinity, /proc/self/exe, open(O_EXCL), sigwait, SO_REUSEADDR.
+// platform on Linux: mmap, sched_getaffinity, /proc/self/exe, open(O_EXCL), sigwait.
 #include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/mman.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -104,12 +103,6 @@ void wait_for_stop_request() {
   const sigset_t signals = stop_signals();
   int received = 0;
   sigwait(&signals, &received);
-}
-
-void keep_port_to_itself(Socket socket) {
-  // Without SO_REUSEPORT no other listener can share the port.
-  const int yes = 1;
-  ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
 }
 
 }  // namespace kavro::platform

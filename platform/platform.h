@@ -48,17 +48,6 @@ void catch_stop_requests();
 // Blocks until a stop request arrives.
 void wait_for_stop_request();
 
-// A listening socket as the system names it.
-#ifdef _WIN32
-using Socket = std::uintptr_t;
-#else
-using Socket = int;
-#endif
-
-// Lets `socket` reuse an address that a closed connection still holds, but never share its port
-// with another listener.
-void keep_port_to_itself(Socket socket);
-
 // Paths are std::filesystem::path everywhere; as text (messages, command lines, the page) they are
 // UTF-8 on every system. Narrow strings on Windows would go through the local code page instead.
 inline std::string path_text(const std::filesystem::path& path) {

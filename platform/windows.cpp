@@ -1,6 +1,5 @@
-// platform on Windows: VirtualAlloc, GetModuleFileNameW, CreateFileW(CREATE_NEW), console control
-// handlers and SO_EXCLUSIVEADDRUSE. Paths go to the system as UTF-16, never through the code page.
-#include <winsock2.h>
+// platform on Windows: VirtualAlloc, GetModuleFileNameW, CreateFileW(CREATE_NEW) and console control
+// handlers. Paths go to the system as UTF-16, never through the code page.
 #include <windows.h>
 
 #include <algorithm>
@@ -94,12 +93,5 @@ void catch_stop_requests() {
 }
 
 void wait_for_stop_request() { WaitForSingleObject(stop_event(), INFINITE); }
-
-void keep_port_to_itself(Socket socket) {
-  // SO_REUSEADDR on Windows would let any other program take the port over.
-  const BOOL yes = TRUE;
-  setsockopt(static_cast<SOCKET>(socket), SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&yes),
-             sizeof yes);
-}
 
 }  // namespace kavro::platform

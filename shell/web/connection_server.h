@@ -7,10 +7,12 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/socket.h"
 #include "shell/web/exchange_stream.h"
 #include "shell/worker_pool.h"
 
@@ -48,35 +50,34 @@ class Connection_server {
   using Clock = std::chrono::steady_clock;
   struct Connection;
 
+  using Socket = platform::Socket;
+
   void poll_loop();
   void accept_all();
-  void admit(int socket);
   void receive(Connection& connection);
   void drain(Connection& connection);
-  void hand_to_worker(int socket);
+  void hand_to_worker(Socket socket);
   void answer_requests(Connection& connection);
   void take_back_returned();
   void close_expired(Clock::time_point now);
-  void keep_buffered_bytes_bounded(int reading);
-  bool evict_longest_waiting(const std::string* peer, int except);
-  void close_connection(int socket);
+  void keep_buffered_bytes_bounded(const Connection& reading);
+  bool evict_longest_waiting(const std::string* peer, const Connection* except);
+  void close_connection(Socket socket);
   Clock::time_point expiry(const Connection& connection) const;
-  void wake_poller();
 
   Answer answer_;
   Refuses_head refuses_head_;
-  int listener_ = -1;
-  int wake_ = -1;  // eventfd that interrupts the poll
-  int port_ = 0;
+  std::optional<Socket> listener_;
+  platform::Wakeup wakeup_;  // interrupts the wait of the polling thread
   std::thread polling_;
   std::unique_ptr<Worker_pool> workers_;
 
   // Owned by the polling thread: every open connection, whether waiting or with a worker.
-  std::map<int, std::unique_ptr<Connection>> connections_;
+  std::map<Socket, std::unique_ptr<Connection>> connections_;
   std::map<std::string, std::size_t> per_peer_;
 
   std::mutex returned_mutex_;
-  std::vector<int> returned_;  // guarded by returned_mutex_: connections whose worker is done
+  std::vector<Socket> returned_;  // guarded by returned_mutex_: connections whose worker is done
   bool stopping_ = false;      // guarded by returned_mutex_
 };
 

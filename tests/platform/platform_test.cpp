@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 
 #include "cmake/embed/embedded_files.h"
 #include "platform/platform.h"
+#include "platform/socket.h"
 #include "service/app.h"
 #include "service/method_table.h"
 #include "service/startup.h"
@@ -47,6 +49,34 @@ TEST(Platform, reports_the_machine) {
   ASSERT_TRUE(executable.has_value()) << executable.error();
   EXPECT_TRUE(executable->is_absolute());
   EXPECT_TRUE(fs::is_regular_file(*executable)) << platform::path_text(*executable);
+}
+
+TEST(Platform, keeps_a_listening_port_to_itself) {
+  const auto first = platform::listen_on_loopback(0, 16);
+  ASSERT_TRUE(first.has_value()) << first.error();
+  const int port = platform::listening_port(*first);
+  EXPECT_GT(port, 0);
+  const auto second = platform::listen_on_loopback(port, 16);
+  EXPECT_FALSE(second.has_value());
+  if (second) platform::close_socket(*second);
+  EXPECT_FALSE(platform::accept_connection(*first).has_value());  // nobody waits, and it does not block
+  platform::close_socket(*first);
+}
+
+TEST(Platform, a_wakeup_interrupts_a_wait_until_cleared) {
+  using namespace std::chrono_literals;
+  platform::Wakeup wakeup;
+  ASSERT_TRUE(wakeup.valid());
+  platform::Watched_socket watched[] = {{wakeup.waitable()}};
+  ASSERT_TRUE(platform::wait_until_readable(watched, 0ms));
+  EXPECT_FALSE(watched[0].ready);
+  wakeup.signal();
+  wakeup.signal();
+  ASSERT_TRUE(platform::wait_until_readable(watched, 10s));
+  EXPECT_TRUE(watched[0].ready);
+  wakeup.clear();
+  ASSERT_TRUE(platform::wait_until_readable(watched, 0ms));
+  EXPECT_FALSE(watched[0].ready);
 }
 
 TEST(Platform, gives_zeroed_pages_that_can_be_written) {
