@@ -9,6 +9,21 @@ import { chromium } from 'playwright-core';
 
 const repo_root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 
+/** Resolves once the page has drawn two more frames: what an input just started has then reached the page. */
+function frames_drawn(page) {
+  return page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+}
+
+/** Waits until every fade, slide and other animation of the page that ends has ended (endless ones, a loader's dots, aside). */
+export async function animations_settled(page) {
+  await frames_drawn(page);
+  await page.waitForFunction(() =>
+    document
+      .getAnimations()
+      .every((animation) => animation.playState !== 'running' || animation.effect?.getComputedTiming().endTime === Infinity),
+  );
+}
+
 /** The kavro-web executable under test: $KAVRO_WEB, else the one the release build made. */
 export const kavro_web_path = process.env.KAVRO_WEB
   ? path.resolve(process.env.KAVRO_WEB)

@@ -3,7 +3,7 @@ import { rm } from 'node:fs/promises';
 import path from 'node:path';
 import { afterEach, expect, test } from 'vitest';
 import { start_from_setup } from './game/game_page.js';
-import { hold_calls, screenshot_folder, start_game_page } from './harness.js';
+import { animations_settled, hold_calls, screenshot_folder, start_game_page } from './harness.js';
 
 const MENU_LABELS = ['Singleplayer', 'Host game', 'Join game', 'Settings'];
 
@@ -47,7 +47,7 @@ test('the loader shows while the configuration loads, then the menu; the start w
   // The heading lies on the white backdrop: it takes the theme's dark colour to be read.
   expect(await menu.locator('h1').evaluate((heading) => getComputedStyle(heading).color)).toBe('rgb(18, 18, 18)');
   expect(await menu.locator('button').allTextContents()).toEqual(MENU_LABELS);
-  await page.waitForTimeout(700); // the menu's fade-in
+  await animations_settled(page); // the menu's fade-in
   await page.screenshot({ path: path.join(screenshot_folder, 'main_menu.png') });
 
   await game.settle_console();
@@ -70,7 +70,7 @@ test('Host game, Join game and Settings change nothing; Singleplayer and Start s
   const menu = page.locator('.title_menu');
   await menu.waitFor();
   await expect.poll(() => page.locator('.popup_layer').count()).toBe(0);
-  await page.waitForTimeout(700); // the menu's fade-in
+  await animations_settled(page); // the menu's fade-in
 
   const app_html = () => page.locator('#app').innerHTML();
   const before = await app_html();
@@ -78,7 +78,7 @@ test('Host game, Join game and Settings change nothing; Singleplayer and Start s
   for (const label of ['Host game', 'Join game', 'Settings']) {
     await page.getByRole('button', { name: label }).click();
     await page.mouse.move(1400, 880); // away from the buttons, so no hover look remains
-    await page.waitForTimeout(300);
+    await animations_settled(page);
     expect(await app_html()).toBe(before);
   }
   expect(game.calls.length).toBe(calls_before);
@@ -111,7 +111,7 @@ test('without sim_config.json the error popup names the file and the menu never 
   await popup.getByRole('button', { name: 'OK' }).waitFor();
   expect(await popup.locator('.error_text').textContent()).toBe(`error loading sim_config.json at '${config_path}'`);
   await popup.getByRole('button', { name: 'OK' }).click();
-  await page.waitForTimeout(1000);
+  await animations_settled(page);
   expect(await page.locator('.title_menu').count()).toBe(0);
   expect(await popup.count()).toBe(1);
 });

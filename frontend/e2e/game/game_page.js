@@ -1,6 +1,6 @@
 // Helpers of the game desktop tests: one kavro-web and browser per file, a fresh page and game per test.
 import path from 'node:path';
-import { launch_browser, open_page, screenshot_folder, start_kavro_web } from '../harness.js';
+import { animations_settled, launch_browser, open_page, screenshot_folder, start_kavro_web } from '../harness.js';
 
 /** Colours the page draws figures in, as the browser reports them. */
 export const COLOURS = {
@@ -51,7 +51,7 @@ export async function start_session() {
     await page.getByRole('button', { name: 'Singleplayer' }).click();
     await start_from_setup(page, settings);
     await page.locator('.game_interface').waitFor();
-    await page.waitForTimeout(700); // the desktop's fade-in
+    await animations_settled(page); // the desktop's fade-in
     return opened;
   }
 
