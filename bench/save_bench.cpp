@@ -14,7 +14,9 @@
 namespace kavro {
 namespace {
 
-// A game of `customers` customers after 24 months (the month's trace goes to /dev/null).
+// A game of `customers` customers after 24 months in which the company produces at full strength and
+// buys a machine every month, so the customers own units from many months (the month's trace goes to
+// /dev/null).
 const Game_state& played_game(std::int64_t customers) {
   static Game_state game = [&] {
     Game_state made = New_game(1, "bench", bench::shipped_config(customers), 24).value();
@@ -28,6 +30,10 @@ const Game_state& played_game(std::int64_t customers) {
       decisions.Material_quality = 1;
       decisions.Working_hours_for_production = 8;
       decisions.Working_hours_for_marketing = 8;
+      decisions.Base_pay_for_production = 60000;
+      decisions.Base_pay_for_marketing = 80000;
+      decisions.Purchase_of_machines = 1;
+      decisions.New_hires_in_production = 5;
       made.Decisions_submitted[0] = true;
       if (!made.Simulate_step()) std::abort();
     }
