@@ -1,4 +1,4 @@
-// platform on Linux: mmap, sched_getaffinity, /proc/self/exe, open(O_EXCL), sigwait.
+// platform on Linux: mmap, sched_getaffinity, /proc/self/exe, open(O_EXCL), fsync and rename, sigwait.
 #include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
@@ -67,6 +67,14 @@ std::tm local_time(std::time_t time) {
   return local;
 }
 
+std::tm utc_time(std::time_t time) {
+  std::tm utc{};
+  gmtime_r(&time, &utc);
+  return utc;
+}
+
+std::uint64_t process_id() { return static_cast<std::uint64_t>(::getpid()); }
+
 std::expected<std::filesystem::path, std::string> executable_path() {
   std::vector<char> buffer(256);
   for (;;) {
@@ -91,6 +99,53 @@ bool create_new_file(const std::filesystem::path& path, std::string_view bytes) 
   written = (::close(fd) == 0) && written;
   if (!written) ::unlink(path.c_str());
   return written;
+}
+
+std::expected<void, std::string> replace_file(const std::filesystem::path& path, const std::filesystem::path& temporary,
+                                              std::span<const std::string_view> parts,
+                                              std::optional<Write_step> stop_after) {
+  const auto failed = [](const char* what) { return std::unexpected(std::string(what) + ": " + std::strerror(errno)); };
+  const auto stopped = [&](Write_step step) { return stop_after == step; };
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return failed("cannot create a file");
+  const auto give_up = [&](const char* what) {
+    auto reason = failed(what);
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    return reason;
+  };
+  for (std::string_view part : parts) {
+    while (!part.empty()) {
+      const ssize_t count = ::write(fd, part.data(), part.size());
+      if (count < 0 && errno == EINTR) continue;
+      if (count <= 0) return give_up("writing failed");
+      part.remove_prefix(static_cast<std::size_t>(count));
+    }
+  }
+  if (stopped(Write_step::temporary_written)) return std::unexpected("the write was stopped");
+  if (::fsync(fd) != 0) return give_up("flushing failed");
+  if (stopped(Write_step::temporary_flushed)) return std::unexpected("the write was stopped");
+  if (::close(fd) != 0) {
+    auto reason = failed("closing failed");
+    ::unlink(temporary.c_str());
+    return reason;
+  }
+  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    auto reason = failed("renaming failed");
+    ::unlink(temporary.c_str());
+    return reason;
+  }
+  if (stopped(Write_step::renamed)) return std::unexpected("the write was stopped");
+  // The rename lasts only once the folder is on disk too. Failing here leaves the new file in
+  // place, so it is not reported.
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (directory >= 0) {
+    ::fsync(directory);
+    ::close(directory);
+  }
+  if (stopped(Write_step::folder_flushed)) return std::unexpected("the write was stopped");
+  return {};
 }
 
 void catch_stop_requests() {

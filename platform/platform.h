@@ -6,6 +6,8 @@
 #include <ctime>
 #include <expected>
 #include <filesystem>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -33,6 +35,12 @@ std::uint64_t memory_bytes();
 // The local calendar time of `time`.
 std::tm local_time(std::time_t time);
 
+// The calendar time of `time` in UTC.
+std::tm utc_time(std::time_t time);
+
+// This process's number, as the system gives it.
+std::uint64_t process_id();
+
 // The full path of the running executable, as the system knows it: links and names typed
 // without their extension lead to the real file.
 std::expected<std::filesystem::path, std::string> executable_path();
@@ -41,6 +49,21 @@ std::expected<std::filesystem::path, std::string> executable_path();
 // the process's mask), and writes `bytes` unchanged into it. A file whose bytes could not all be
 // written is removed again. False when it existed or any step failed.
 bool create_new_file(const std::filesystem::path& path, std::string_view bytes);
+
+// The steps of replace_file, in order. A test can stop a write after any of them, as a crash there
+// would.
+enum class Write_step { temporary_written, temporary_flushed, renamed, folder_flushed };
+
+// Replaces the file `path` with `parts`, written one after another, so that a crash or a power
+// loss at any moment leaves either the old file whole or the new one whole: the bytes go into the
+// new file `temporary` (which must be in the same folder and not exist), are flushed to disk, and
+// the temporary is renamed over `path`; the rename itself is then made to last (on Linux by
+// flushing the folder, on Windows by a write-through move). A failed step removes the temporary
+// and gives the step's error; `stop_after` ends the write after that step as a crash would,
+// leaving what a crash there would leave, and gives "the write was stopped".
+std::expected<void, std::string> replace_file(const std::filesystem::path& path, const std::filesystem::path& temporary,
+                                              std::span<const std::string_view> parts,
+                                              std::optional<Write_step> stop_after = std::nullopt);
 
 // Makes the stop requests of a console program (Ctrl+C, the system's request to end) wait for
 // wait_for_stop_request instead of ending the process. Call it before any thread is started.

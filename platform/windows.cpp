@@ -1,5 +1,6 @@
-// platform on Windows: VirtualAlloc, GetModuleFileNameW, CreateFileW(CREATE_NEW) and console control
-// handlers. Paths go to the system as UTF-16, never through the code page.
+// platform on Windows: VirtualAlloc, GetModuleFileNameW, CreateFileW(CREATE_NEW), FlushFileBuffers
+// with a write-through MoveFileExW and console control handlers. Paths go to the system as UTF-16,
+// never through the code page.
 #include <windows.h>
 
 #include <algorithm>
@@ -62,6 +63,14 @@ std::tm local_time(std::time_t time) {
   return local;
 }
 
+std::tm utc_time(std::time_t time) {
+  std::tm utc{};
+  gmtime_s(&utc, &time);
+  return utc;
+}
+
+std::uint64_t process_id() { return GetCurrentProcessId(); }
+
 std::expected<std::filesystem::path, std::string> executable_path() {
   std::vector<wchar_t> buffer(MAX_PATH);
   for (;;) {
@@ -85,6 +94,50 @@ bool create_new_file(const std::filesystem::path& path, std::string_view bytes) 
   written = CloseHandle(file) && written;
   if (!written) DeleteFileW(path.c_str());
   return written;
+}
+
+std::expected<void, std::string> replace_file(const std::filesystem::path& path, const std::filesystem::path& temporary,
+                                              std::span<const std::string_view> parts,
+                                              std::optional<Write_step> stop_after) {
+  const auto stopped = [&](Write_step step) { return stop_after == step; };
+  const HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::unexpected(system_error_text("cannot create a file"));
+  const auto give_up = [&](const char* what) {
+    auto reason = std::unexpected(system_error_text(what));
+    CloseHandle(file);
+    DeleteFileW(temporary.c_str());
+    return reason;
+  };
+  for (std::string_view part : parts) {
+    while (!part.empty()) {
+      const auto chunk = static_cast<DWORD>(std::min<std::size_t>(part.size(), std::size_t{1} << 30));
+      DWORD count = 0;
+      if (!WriteFile(file, part.data(), chunk, &count, nullptr) || count == 0) return give_up("writing failed");
+      part.remove_prefix(count);
+    }
+  }
+  if (stopped(Write_step::temporary_written)) {
+    CloseHandle(file);  // a crash closes it too, and an open handle would block the next write
+    return std::unexpected("the write was stopped");
+  }
+  if (!FlushFileBuffers(file)) return give_up("flushing failed");
+  if (stopped(Write_step::temporary_flushed)) {
+    CloseHandle(file);
+    return std::unexpected("the write was stopped");
+  }
+  if (!CloseHandle(file)) {
+    auto reason = std::unexpected(system_error_text("closing failed"));
+    DeleteFileW(temporary.c_str());
+    return reason;
+  }
+  // Write-through: the move returns only once it is on disk, so no folder flush is needed.
+  if (!MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    auto reason = std::unexpected(system_error_text("renaming failed"));
+    DeleteFileW(temporary.c_str());
+    return reason;
+  }
+  if (stopped(Write_step::renamed) || stopped(Write_step::folder_flushed)) return std::unexpected("the write was stopped");
+  return {};
 }
 
 void catch_stop_requests() {

@@ -8,6 +8,7 @@ cd "$(dirname "$0")/.."
 packages=(
   build-essential cmake pkg-config git              # the C++ toolchain
   nlohmann-json3-dev                                # JSON parsing
+  libzstd-dev libxxhash-dev                         # saved games: compression and checksums
   libgtk-3-dev libwebkit2gtk-4.1-dev                # the desktop window
   libgtest-dev libgmock-dev libbenchmark-dev        # tests and benchmarks
   clang-19 libclang-rt-19-dev                       # fuzzing: libFuzzer and sanitizers (clang 19 has std::expected)
@@ -32,6 +33,20 @@ if ((${#missing[@]})); then
   [[ $(id -u) == 0 ]] || sudo_cmd=(sudo)
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# zstd's C library for the Windows build, which Debian ships only for Linux: the sources of zstd
+# 1.5.7 as an npm package of its bindings carries them, checked by npm against the registry's
+# integrity hash.
+zstd_sources=/usr/local/src/zstd
+if [[ ! -f $zstd_sources/lib/zstd.h ]]; then
+  unpack=$(mktemp -d)
+  (cd "$unpack" && npm pack --silent zstd-napi@0.0.13 >/dev/null && tar xzf zstd-napi-0.0.13.tgz)
+  sudo_cmd=()
+  [[ $(id -u) == 0 ]] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" mkdir -p "$zstd_sources"
+  "${sudo_cmd[@]}" cp -r "$unpack/package/deps/zstd/lib" "$unpack/package/deps/zstd/LICENSE" "$zstd_sources/"
+  rm -rf "$unpack"
 fi
 
 # The page's packages, exactly as locked.

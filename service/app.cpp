@@ -20,7 +20,11 @@ auto read_report(bool game_loaded, const Game_state& game, std::int64_t company,
 
 }  // namespace
 
-App::App(std::filesystem::path simulation_folder) : simulation_folder_(std::move(simulation_folder)) {}
+App::App(std::filesystem::path simulation_folder)
+    : App(simulation_folder, simulation_folder.parent_path().parent_path() / "saves") {}
+
+App::App(std::filesystem::path simulation_folder, std::filesystem::path saves_folder)
+    : simulation_folder_(std::move(simulation_folder)), saves_folder_(std::move(saves_folder)) {}
 
 void App::startup(void* context) {
   std::lock_guard lock(mutex_);

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <string>
 
+#include "service/autosaver.h"
+#include "service/save_file.h"
 #include "simulation/records.h"
 #include "simulation/status.h"
 
@@ -17,8 +19,10 @@ namespace kavro {
 // The published methods are listed in the order of the method table.
 class App {
  public:
-  // `simulation_folder` is the data folder followed by "simulation/".
+  // `simulation_folder` is the data folder followed by "simulation/"; saves go to "saves" of the
+  // data folder, or to `saves_folder` when given.
   explicit App(std::filesystem::path simulation_folder);
+  App(std::filesystem::path simulation_folder, std::filesystem::path saves_folder);
 
   // Start-up hook: keeps the shell's context. Not published to the page.
   void startup(void* context);
@@ -90,6 +94,21 @@ class App {
   [[nodiscard]] std::expected<List<Market_share_series>, std::string> Get_market_share_history();
   // Whether the game has ended, and every company ranked by score.
   [[nodiscard]] std::expected<Game_result, std::string> Get_game_result();
+  // Saves the running game as `name` in the saves folder, replacing a save of that name.
+  [[nodiscard]] Status Save_game(std::string name);
+  // Replaces the running game with the one saved as `name`; returns its Step. A save that cannot
+  // be loaded leaves the running game as it was. Undo starts afresh: the month before the save
+  // cannot be undone after loading.
+  [[nodiscard]] std::expected<std::int64_t, std::string> Load_game(std::string name);
+  // Every save of the saves folder, newest first; saves that cannot be loaded come last, with
+  // their Problem.
+  List<Save_summary> List_saves();
+  // Removes the save `name`.
+  [[nodiscard]] Status Delete_save(std::string name);
+
+  // Returns once the autosave of the last month is on disk (tests and shutting down). Not
+  // published to the page.
+  void wait_for_autosave();
 
  private:
   std::mutex mutex_;    // guards everything below
@@ -104,6 +123,9 @@ class App {
   bool step_snapshot_taken = false;  ///< true while step_snapshot holds the state before the last month
   // The copy the last forecast ran on; kept so the next forecast reuses its memory.
   Game_state forecast_copy_;
+  std::filesystem::path saves_folder_;  ///< "saves" of the data folder
+  // Declared last, so it finishes its writes before anything else of the service goes.
+  Autosaver autosaver_;
 };
 
 }  // namespace kavro

@@ -4,6 +4,7 @@
 
 #include "service/app.h"
 #include "service/check_request.h"
+#include "service/save_names.h"
 #include "simulation/generation.h"
 #include "simulation/league.h"
 #include "simulation/rivals/roster.h"
@@ -25,6 +26,7 @@ std::expected<std::int64_t, std::string> App::Start_game(Game_setup setup) {
   auto made = make_game(setup, config);
   if (!made) return std::unexpected(std::move(made.error()));
   game = std::move(*made);
+  game.Game_id = new_game_id();
   game_loaded = true;
   return game.Step;
 }

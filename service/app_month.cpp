@@ -8,9 +8,11 @@
 #include "service/app.h"
 #include "service/monthly_step.h"
 #include "service/rival_month.h"
+#include "service/save_names.h"
 #include "simulation/league.h"
 #include "simulation/generation.h"
 #include "simulation/json/json.h"
+#include "simulation/save/game_bytes.h"
 #include "simulation/settings_ranges.h"
 
 namespace kavro {
@@ -53,6 +55,11 @@ std::expected<std::int64_t, std::string> App::Trigger_simulation(bool) {
     const std::int64_t month = game.Step + 1;
     game.month_failures.push_back({month, "warning", "Month " + std::to_string(month + 1) + " failed: " + stepped.error()});
   }
+  // The game's bytes are taken here, under the lock; compressing and writing them happens on
+  // the autosaver's thread, so the month answers without waiting for the disk.
+  if (stepped) {
+    autosaver_.write(saves_folder_ / autosave_file_name(game), {summarize(game, autosave_name(game), true), encode_game(game)});
+  }
   return stepped;
 }
 
@@ -78,6 +85,7 @@ std::expected<std::int64_t, std::string> App::New_simulation() {
   auto made = New_game(1, "Test_ui", config);
   if (!made) return std::unexpected(std::move(made.error()));
   game = std::move(*made);
+  game.Game_id = new_game_id();
   game_loaded = true;
   return game.Step;
 }

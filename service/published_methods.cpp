@@ -35,6 +35,10 @@ Method_table::Method_table(App& app) : app_(app) {
   add("Get_league_table", &App::Get_league_table);
   add("Get_market_share_history", &App::Get_market_share_history);
   add("Get_game_result", &App::Get_game_result);
+  add("Save_game", &App::Save_game);
+  add("Load_game", &App::Load_game);
+  add("List_saves", &App::List_saves);
+  add("Delete_save", &App::Delete_save);
 }
 
 }  // namespace kavro

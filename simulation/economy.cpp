@@ -2,18 +2,21 @@
 #include "simulation/economy.h"
 
 #include <array>
-#include <atomic>
+#include <condition_variable>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "simulation/duration_text.h"
 #include "simulation/population.h"
 #include "simulation/purchase_rules.h"
+#include "simulation/random.h"
 #include "simulation/workers.h"
 
 namespace kavro {
@@ -81,61 +84,114 @@ class Packed_customer {
   std::uint32_t& count_;
 };
 
-// One company's stock counter, alone on its cache line: workers read the counters of companies
-// they hold no reserve of for every customer, and must not miss on them because a worker
-// writes something next to them.
-struct alignas(64) Shared_stock {
-  std::atomic<std::int64_t> units{0};
+// How a chunk runs with the stock it was given.
+enum class Chunk_run {
+  settled,      ///< the stock is certain: no company can run out within the chunk, or it is exact
+  speculative,  ///< a company may run out within it; confirm once the chunks before it finish
 };
 
-// Stock shared by all workers. A worker takes stock from the shared counters in batches and
-// sells from its own reserve, so the shared counters see one atomic operation per batch, not
-// per unit; what is left of a reserve goes back when the worker finishes. Batches shrink as
-// the stock runs low (down to one unit), so a scarce stock is not held back by one worker.
-// A company is never sold more than the shared counters held at the start.
-class Reserving_stock {
+// The market's chunks, handed out in population order, and the stock each one runs with. The
+// month is the one a single worker going through the customers in order would give. A chunk in
+// which no company can run out (nor in the unfinished chunks before it) runs at once with the
+// others. One in which a company may run out runs at once too, as if none did, and is checked
+// when the chunks before it have finished; only when a company did run out within it is it run
+// again with the exact stock left. So only the few chunks where a company really runs out wait.
+class Chunk_schedule {
  public:
-  Reserving_stock(std::span<Shared_stock> shared, unsigned workers)
-      : shared_(shared), reserved_(shared.size(), 0), share_divisor_(4 * static_cast<std::int64_t>(workers)) {}
+  Chunk_schedule(std::span<const std::int64_t> stock, std::int64_t chunks)
+      : companies_(stock.size()),
+        need_bound_(static_cast<std::size_t>(chunks), -1),
+        finished_(static_cast<std::size_t>(chunks), false),
+        sold_(static_cast<std::size_t>(chunks) * stock.size(), 0),
+        left_(stock.begin(), stock.end()) {}
 
-  bool available(std::size_t k) const {
-    return reserved_[k] > 0 || shared_[k].units.load(std::memory_order_relaxed) > 0;
+  // More than any chunk can buy: a company that cannot run out within the chunk.
+  static constexpr std::int64_t plenty = std::numeric_limits<std::int64_t>::max() / 4;
+
+  // The next chunk to work on, or -1 when every chunk is taken.
+  std::int64_t claim() {
+    std::lock_guard lock(mutex_);
+    return next_ < std::ssize(finished_) ? next_++ : -1;
   }
-  std::int64_t take(std::size_t k, std::int64_t wanted) {
-    if (reserved_[k] < wanted) reserve(k, wanted - reserved_[k]);
-    const std::int64_t granted = std::clamp<std::int64_t>(reserved_[k], 0, wanted);
-    reserved_[k] -= granted;
-    return granted;
-  }
-  void give_back() {
-    for (std::size_t k = 0; k < reserved_.size(); ++k) {
-      if (reserved_[k] > 0) shared_[k].units.fetch_add(reserved_[k], std::memory_order_relaxed);
-      reserved_[k] = 0;
+
+  // Records that the chunk's customers can buy `need_bound` units at most and fills `counters`
+  // with the stock it runs with: 0 for a company sold out before it, `plenty` for one that cannot
+  // run out within it (or, speculatively, may), and the exact stock left when every chunk before
+  // it has finished.
+  Chunk_run stock_for(std::int64_t chunk, std::int64_t need_bound, std::span<std::int64_t> counters) {
+    std::unique_lock lock(mutex_);
+    need_bound_[static_cast<std::size_t>(chunk)] = need_bound;
+    changed_.notify_all();
+    // The bounds of the chunks before it are counted right after they are claimed.
+    changed_.wait(lock, [&] {
+      for (std::int64_t j = done_before_; j < chunk; ++j) {
+        if (need_bound_[static_cast<std::size_t>(j)] < 0) return false;
+      }
+      return true;
+    });
+    std::int64_t pending = 0;  // the most the unfinished chunks before this one can buy
+    for (std::int64_t j = done_before_; j < chunk; ++j) {
+      if (!finished_[static_cast<std::size_t>(j)]) pending += need_bound_[static_cast<std::size_t>(j)];
     }
+    bool certain = true;
+    for (std::size_t k = 0; k < companies_; ++k) {
+      std::int64_t most_left = left_[k];  // sales only lower it
+      for (std::int64_t j = done_before_; j < chunk; ++j) {
+        if (finished_[static_cast<std::size_t>(j)]) most_left -= sold_[static_cast<std::size_t>(j) * companies_ + k];
+      }
+      counters[k] = most_left <= 0 ? 0 : plenty;
+      certain = certain && (most_left <= 0 || most_left - pending - need_bound > 0);
+    }
+    if (certain) return Chunk_run::settled;
+    if (done_before_ == chunk) {
+      std::ranges::copy(left_, counters.begin());
+      return Chunk_run::settled;
+    }
+    return Chunk_run::speculative;
+  }
+
+  // Once every chunk before it has finished: true when the chunk, run with `given` stock, sold
+  // `sold` without any company running out within it, so its month stands. Otherwise fills
+  // `counters` with the exact stock left for running it again.
+  bool confirm(std::int64_t chunk, std::span<const std::int64_t> given, std::span<const std::int64_t> sold,
+               std::span<std::int64_t> counters) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return done_before_ == chunk; });
+    bool stands = true;
+    for (std::size_t k = 0; k < companies_; ++k) {
+      if (given[k] == plenty) stands = stands && left_[k] > sold[k];
+    }
+    if (!stands) std::ranges::copy(left_, counters.begin());
+    return stands;
+  }
+
+  // Records the chunk's sales per company.
+  void finish(std::int64_t chunk, std::span<const std::int64_t> sold) {
+    std::lock_guard lock(mutex_);
+    std::ranges::copy(sold, sold_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(chunk) * companies_));
+    finished_[static_cast<std::size_t>(chunk)] = true;
+    while (done_before_ < std::ssize(finished_) && finished_[static_cast<std::size_t>(done_before_)]) {
+      for (std::size_t k = 0; k < companies_; ++k) left_[k] -= sold_[static_cast<std::size_t>(done_before_) * companies_ + k];
+      ++done_before_;
+    }
+    changed_.notify_all();
   }
 
  private:
-  static constexpr std::int64_t largest_batch = 4096;
-
-  void reserve(std::size_t k, std::int64_t missing) {
-    std::int64_t left = shared_[k].units.load(std::memory_order_relaxed);
-    while (left > 0) {
-      const std::int64_t batch = std::min(left, std::max(missing, std::min(left / share_divisor_, largest_batch)));
-      if (shared_[k].units.compare_exchange_weak(left, left - batch, std::memory_order_relaxed)) {
-        reserved_[k] += batch;
-        return;
-      }
-    }
-  }
-
-  std::span<Shared_stock> shared_;
-  std::vector<std::int64_t> reserved_;
-  std::int64_t share_divisor_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::size_t companies_;
+  std::int64_t next_ = 0;                ///< the first chunk nobody has claimed
+  std::vector<std::int64_t> need_bound_;  ///< per chunk; -1 until counted
+  std::vector<bool> finished_;            ///< per chunk
+  std::vector<std::int64_t> sold_;        ///< per chunk and company
+  std::int64_t done_before_ = 0;          ///< every chunk below it has finished
+  std::vector<std::int64_t> left_;        ///< stock left after the chunks below done_before_
 };
 
-// One worker's statistics, in double precision so that millions of small additions do not
-// lose the later customers; added together once every worker has finished.
-struct Worker_statistics {
+// One chunk's statistics, in double precision so that millions of small additions do not lose
+// the later customers; added together in chunk order, so the sums do not depend on the workers.
+struct Chunk_statistics {
   struct Company_sums {
     std::array<double, std::tuple_size_v<market::Rating>> ratings{};  ///< in the order of a Rating
     std::int64_t demand = 0, sold = 0;
@@ -188,15 +244,15 @@ void wear_out(Customer& customer) {
 }
 
 Economy_result Population::simulate_economy(const List<Company>& companies, External_factors factors,
-                                            unsigned workers) {
+                                            unsigned workers, std::uint64_t seed) {
   const std::size_t company_count = companies.size();
   const std::int64_t customers = size();
   std::vector<Offer> offers;
   offers.reserve(company_count);
-  std::vector<Shared_stock> stock(company_count);
+  std::vector<std::int64_t> stock(company_count);
   for (std::size_t k = 0; k < company_count; ++k) {
     offers.push_back(companies[k].Offer);
-    stock[k].units.store(companies[k].Items_in_storage, std::memory_order_relaxed);
+    stock[k] = companies[k].Items_in_storage;
   }
   if (!(factors.Economic_situation_index > 0)) {
     Economy_result result = zeroed_result(company_count);
@@ -208,31 +264,60 @@ Economy_result Population::simulate_economy(const List<Company>& companies, Exte
   const auto started = std::chrono::steady_clock::now();
 
   if (workers == 0) workers = worker_count();
-  std::vector<Worker_statistics> worker_statistics(workers);
+  const std::int64_t chunks = chunk_count(customers);
+  std::vector<Chunk_statistics> chunk_statistics(static_cast<std::size_t>(chunks));
+  Chunk_schedule schedule(stock, chunks);
   const float* loyalties = profiles_ && profiles_->loyalties.size() != 0 ? profiles_->loyalties.data() : nullptr;
   const auto loyalty_stride = static_cast<std::size_t>(this->company_count());
-  const std::vector<random::Stream> streams = [&] {
-    std::vector<random::Stream> made;
-    for (unsigned w = 0; w < workers; ++w) made.push_back(random::new_stream());
-    return made;
-  }();
 
-  run_workers(customers, workers, [&](Interval interval, unsigned worker) {
-    Worker_statistics& statistics = worker_statistics[worker];
-    statistics.companies.assign(company_count, {});
-    Reserving_stock reserve(stock, workers);
-    random::Stream stream = streams[worker];
+  run_workers(workers, workers, [&](Interval, unsigned) {
     market::Scratch scratch;
-    for (std::int64_t i = interval.Start; i < interval.Stop_before; ++i) {
-      const auto c = static_cast<std::size_t>(i);
-      Packed_unit* room = units_.data() + profiles_->unit_offsets[c];
-      std::uint32_t& owned = owned_count_[c];
-      owned = static_cast<std::uint32_t>(market::wear_out(std::span<Packed_unit>(room, owned)));
-      Packed_customer customer(profiles_->profiles[c], loyalties ? loyalties + c * loyalty_stride : nullptr,
-                               loyalty_stride, room, owned);
-      market::purchase(market, reserve, statistics, customer, stream, scratch);
+    std::vector<std::int64_t> counters(company_count);
+    std::vector<std::int64_t> sold(company_count);
+    std::vector<std::int64_t> given(company_count);
+    std::vector<std::uint32_t> kept_counts;
+    std::vector<Packed_unit> kept_units;
+    for (std::int64_t chunk; (chunk = schedule.claim()) >= 0;) {
+      const Interval range = chunk_customers(chunk, customers);
+      // Wear-out first: it tells how many units the chunk's customers can buy at most.
+      std::int64_t need_bound = 0;
+      for (std::int64_t i = range.Start; i < range.Stop_before; ++i) {
+        const auto c = static_cast<std::size_t>(i);
+        std::uint32_t& owned = owned_count_[c];
+        owned = static_cast<std::uint32_t>(
+            market::wear_out(std::span<Packed_unit>(units_.data() + profiles_->unit_offsets[c], owned)));
+        need_bound += std::max<std::int64_t>(profiles_->profiles[c].Base_need - owned, 0);
+      }
+      const Chunk_run run = schedule.stock_for(chunk, need_bound, counters);
+      // A speculative chunk keeps what its customers owned after wear-out, to run it again.
+      const std::size_t first_unit = static_cast<std::size_t>(profiles_->unit_offsets[static_cast<std::size_t>(range.Start)]);
+      const std::size_t end_unit = static_cast<std::size_t>(profiles_->unit_offsets[static_cast<std::size_t>(range.Stop_before)]);
+      if (run == Chunk_run::speculative) {
+        kept_counts.assign(owned_count_.data() + range.Start, owned_count_.data() + range.Stop_before);
+        kept_units.assign(units_.data() + first_unit, units_.data() + end_unit);
+      }
+      given.assign(counters.begin(), counters.end());
+      Chunk_statistics& statistics = chunk_statistics[static_cast<std::size_t>(chunk)];
+      const auto run_chunk = [&] {
+        Plain_stock chunk_stock{counters};
+        statistics.companies.assign(company_count, {});
+        random::Stream stream(random::stream_seed(seed, random::Purpose::market, 0, static_cast<std::uint64_t>(chunk)));
+        for (std::int64_t i = range.Start; i < range.Stop_before; ++i) {
+          const auto c = static_cast<std::size_t>(i);
+          Packed_customer customer(profiles_->profiles[c], loyalties ? loyalties + c * loyalty_stride : nullptr,
+                                   loyalty_stride, units_.data() + profiles_->unit_offsets[c], owned_count_[c]);
+          market::purchase(market, chunk_stock, statistics, customer, stream, scratch);
+        }
+        for (std::size_t k = 0; k < company_count; ++k) sold[k] = statistics.companies[k].sold;
+      };
+      run_chunk();
+      if (run == Chunk_run::speculative && !schedule.confirm(chunk, given, sold, counters)) {
+        std::ranges::copy(kept_counts, owned_count_.data() + range.Start);
+        std::ranges::copy(kept_units, units_.data() + first_unit);
+        run_chunk();
+      }
+      schedule.finish(chunk, sold);
     }
-    reserve.give_back();
   });
   std::fprintf(stderr, "#### Time to calculate:  %s\n",
                duration_text(std::chrono::steady_clock::now() - started).c_str());
@@ -241,17 +326,17 @@ Economy_result Population::simulate_economy(const List<Company>& companies, Exte
   Purchasing_statistics& total = result.statistics[company_count];
   for (std::size_t k = 0; k < company_count; ++k) {
     Purchasing_statistics& s = result.statistics[k];
-    for (const Worker_statistics& part : worker_statistics) {
+    std::array<double, std::tuple_size_v<market::Rating>> sums{};
+    for (const Chunk_statistics& part : chunk_statistics) {
       s.Products_sold += part.companies[k].sold;
       s.Product_demand += part.companies[k].demand;
+      for (std::size_t t = 0; t < sums.size(); ++t) sums[t] += part.companies[k].ratings[t];
     }
     total.Products_sold += s.Products_sold;
     total.Product_demand += s.Product_demand;
     for (std::size_t t = 0; t < market::rating_fields.size(); ++t) {
-      double sum = 0;
-      for (const Worker_statistics& part : worker_statistics) sum += part.companies[k].ratings[t];
       // Averages over the whole population, also over customers who found the stock gone.
-      s.*market::rating_fields[t] = customers > 0 ? static_cast<float>(sum / static_cast<double>(customers)) : 0.0f;
+      s.*market::rating_fields[t] = customers > 0 ? static_cast<float>(sums[t] / static_cast<double>(customers)) : 0.0f;
       total.*market::rating_fields[t] += s.*market::rating_fields[t];
     }
     result.sales_entries[k] = sales_entry(s.Products_sold, offers[k].Price);

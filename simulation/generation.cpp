@@ -61,7 +61,7 @@ std::string too_large(const Sim_config& config, long double bytes) {
 
 std::expected<std::shared_ptr<Customer_profiles>, std::string> draw_profiles(const Sim_config& config,
                                                                              std::int64_t companies,
-                                                                             unsigned workers) {
+                                                                             unsigned workers, std::uint64_t seed) {
   const std::int64_t size = config.Population_size;
   const auto customers = static_cast<std::size_t>(size);
   const std::int64_t need_range = config.Max_base_need - config.Min_base_need;  // 0: every need is the minimum
@@ -70,42 +70,45 @@ std::expected<std::shared_ptr<Customer_profiles>, std::string> draw_profiles(con
   profiles->profiles = Packed_array<Customer_profile>(customers);
   profiles->unit_offsets = Packed_array<std::int64_t>(customers + 1);
 
-  // Each worker draws its customers from a stream of its own, made here in worker order.
-  std::vector<random::Stream> streams;
-  for (unsigned w = 0; w < workers; ++w) streams.push_back(random::new_stream());
-  // Pass 1: each worker draws its customers and numbers their unit rooms from the start of
-  // its interval; pass 2 moves every interval's rooms behind those of the intervals before it.
-  std::vector<std::int64_t> interval_units(workers, 0);
-  run_workers(size, workers, [&](Interval interval, unsigned worker) {
-    random::Stream stream = streams[worker];  // a local copy stays in registers
+  // Every chunk of customers draws from a stream of its own, so the draw does not depend on how
+  // many workers share the chunks. Pass 1 draws each chunk and numbers its unit rooms from the
+  // chunk's start; pass 2 moves every chunk's rooms behind those of the chunks before it.
+  const std::int64_t chunks = chunk_count(size);
+  std::vector<std::int64_t> chunk_units(static_cast<std::size_t>(chunks), 0);
+  run_workers(chunks, workers, [&](Interval chunk_range, unsigned) {
     Customer_profile* const drawn = profiles->profiles.data();
     std::int64_t* const offsets = profiles->unit_offsets.data();
-    std::int64_t units = 0;
-    for (std::int64_t i = interval.Start; i < interval.Stop_before; ++i) {
-      Customer_profile& p = drawn[i];
-      p.Base_need = config.Min_base_need +
-                    (need_range > 0 ? static_cast<std::int64_t>(stream.uniform_below(static_cast<std::uint64_t>(need_range))) : 0);
-      p.Quality_preference = draw_preference(stream, config.Quality_bias, config.Quality_spread);
-      p.Ecology_preference = draw_preference(stream, config.Ecology_bias, config.Ecology_spread);
-      p.Coolness_preference = draw_preference(stream, config.Coolness_bias, config.Coolness_spread);
-      p.Price_preference = draw_preference(stream, config.Price_bias, config.Price_spread);
-      p.Bang_for_buck_preference = draw_preference(stream, config.Bang_for_buck_bias, config.Bang_for_buck_spread);
-      p.Durabilty_preference = draw_preference(stream, config.Durabilty_bias, config.Durability_spread);
-      p.Purchashing_threshold =
-          draw_preference(stream, config.Purchasing_threshold_bias, config.Purchasing_threshold_spread);
-      p.Brand_loyalty_factor = 0;
-      offsets[i] = units;
-      // A sum past the 64-bit range cannot fit in memory either; it is held at the edge.
-      if (__builtin_add_overflow(units, p.Base_need, &units)) units = std::numeric_limits<std::int64_t>::max();
+    for (std::int64_t chunk = chunk_range.Start; chunk < chunk_range.Stop_before; ++chunk) {
+      // A local stream stays in registers.
+      random::Stream stream(random::stream_seed(seed, random::Purpose::population, 0, static_cast<std::uint64_t>(chunk)));
+      const Interval customers_of_chunk = chunk_customers(chunk, size);
+      std::int64_t units = 0;
+      for (std::int64_t i = customers_of_chunk.Start; i < customers_of_chunk.Stop_before; ++i) {
+        Customer_profile& p = drawn[i];
+        p.Base_need = config.Min_base_need +
+                      (need_range > 0 ? static_cast<std::int64_t>(stream.uniform_below(static_cast<std::uint64_t>(need_range))) : 0);
+        p.Quality_preference = draw_preference(stream, config.Quality_bias, config.Quality_spread);
+        p.Ecology_preference = draw_preference(stream, config.Ecology_bias, config.Ecology_spread);
+        p.Coolness_preference = draw_preference(stream, config.Coolness_bias, config.Coolness_spread);
+        p.Price_preference = draw_preference(stream, config.Price_bias, config.Price_spread);
+        p.Bang_for_buck_preference = draw_preference(stream, config.Bang_for_buck_bias, config.Bang_for_buck_spread);
+        p.Durabilty_preference = draw_preference(stream, config.Durabilty_bias, config.Durability_spread);
+        p.Purchashing_threshold =
+            draw_preference(stream, config.Purchasing_threshold_bias, config.Purchasing_threshold_spread);
+        p.Brand_loyalty_factor = 0;
+        offsets[i] = units;
+        // A sum past the 64-bit range cannot fit in memory either; it is held at the edge.
+        if (__builtin_add_overflow(units, p.Base_need, &units)) units = std::numeric_limits<std::int64_t>::max();
+      }
+      chunk_units[static_cast<std::size_t>(chunk)] = units;
     }
-    interval_units[worker] = units;
   });
 
-  std::vector<std::int64_t> interval_start(workers, 0);
+  std::vector<std::int64_t> chunk_start(static_cast<std::size_t>(chunks), 0);
   std::int64_t total_units = 0;
-  for (unsigned w = 0; w < workers; ++w) {
-    interval_start[w] = total_units;
-    if (__builtin_add_overflow(total_units, interval_units[w], &total_units)) {
+  for (std::size_t c = 0; c < chunk_start.size(); ++c) {
+    chunk_start[c] = total_units;
+    if (__builtin_add_overflow(total_units, chunk_units[c], &total_units)) {
       total_units = std::numeric_limits<std::int64_t>::max();
     }
   }
@@ -113,9 +116,12 @@ std::expected<std::shared_ptr<Customer_profiles>, std::string> draw_profiles(con
                              static_cast<long double>(total_units) * sizeof(Packed_unit);
   if (needed > static_cast<long double>(machine_memory_bytes())) return std::unexpected(too_large(config, needed));
 
-  run_workers(size, workers, [&](Interval interval, unsigned worker) {
-    for (std::int64_t i = interval.Start; i < interval.Stop_before; ++i) {
-      profiles->unit_offsets[static_cast<std::size_t>(i)] += interval_start[worker];
+  run_workers(chunks, workers, [&](Interval chunk_range, unsigned) {
+    for (std::int64_t chunk = chunk_range.Start; chunk < chunk_range.Stop_before; ++chunk) {
+      const Interval customers_of_chunk = chunk_customers(chunk, size);
+      for (std::int64_t i = customers_of_chunk.Start; i < customers_of_chunk.Stop_before; ++i) {
+        profiles->unit_offsets[static_cast<std::size_t>(i)] += chunk_start[static_cast<std::size_t>(chunk)];
+      }
     }
   });
   profiles->unit_offsets[customers] = total_units;
@@ -161,10 +167,10 @@ Status check_population_settings(const Sim_config& config) {
 }
 
 std::expected<Population, std::string> generate_population(const Sim_config& config, std::int64_t companies,
-                                                           unsigned workers) {
+                                                           unsigned workers, std::uint64_t seed) {
   if (Status valid = check_population_settings(config); !valid) return std::unexpected(valid.error());
   try {
-    auto profiles = draw_profiles(config, companies, workers > 0 ? workers : worker_count());
+    auto profiles = draw_profiles(config, companies, workers > 0 ? workers : worker_count(), seed);
     if (!profiles) return std::unexpected(std::move(profiles.error()));
     return Population(std::shared_ptr<const Customer_profiles>(std::move(*profiles)));
   } catch (const std::bad_alloc&) {
@@ -211,19 +217,27 @@ List<Company> generate_companies(std::int64_t count, const External_factors& fac
 }
 
 std::expected<Game_state, std::string> New_game(std::int64_t companies, std::string name, Sim_config config) {
+  return New_game(companies, std::move(name), std::move(config), random::fresh_seed());
+}
+
+std::expected<Game_state, std::string> New_game(std::int64_t companies, std::string name, Sim_config config,
+                                                std::uint64_t seed) {
   Game_state game;
+  game.Seed = static_cast<std::int64_t>(seed);
   game.Step = -1;
   game.Step_simulated = false;
   game.Game_name = std::move(name);
   game.External_factors = new_game_external_factors();
-  auto population = generate_population(config, companies);
+  auto population = generate_population(config, companies, 0, seed);
   if (!population) return std::unexpected(std::move(population.error()));
   game.Population = std::move(*population);
+  const random::Scoped_stream employees(random::stream_seed(seed, random::Purpose::new_companies, -1, 0));
   game.Companies = generate_companies(companies, game.External_factors, new_game_marketing_employees,
                                       new_game_working_hours, config.Default_company);
   const auto company_count = static_cast<std::size_t>(std::max<std::int64_t>(companies, 0));
   game.Current_decisions = List<Decisionsold>(std::vector<Decisionsold>(company_count));
   game.Decisions_submitted = List<bool>(std::vector<bool>(company_count, false));
+  game.Config = std::move(config);
   return game;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "simulation/population.h"
+#include "simulation/random.h"
 #include "simulation/records/company.h"
 #include "simulation/records/employee.h"
 #include "simulation/records/external_factors.h"
@@ -22,8 +23,12 @@ inline constexpr std::int64_t new_game_marketing_employees = 5;
 inline constexpr float new_game_working_hours = 8.0f;
 
 // A new game: month -1, the new game's external factors, the population drawn in parallel and
-// `companies` companies made from the configured template; or the error of a configuration that
-// cannot make a population (generate_population's texts).
+// `companies` companies made from the configured template, every draw from streams of `seed`:
+// the same seed and configuration make the same game on any machine. Or the error of a
+// configuration that cannot make a population (generate_population's texts).
+[[nodiscard]] std::expected<Game_state, std::string> New_game(std::int64_t companies, std::string name,
+                                                              Sim_config config, std::uint64_t seed);
+// The same with a freshly drawn seed.
 [[nodiscard]] std::expected<Game_state, std::string> New_game(std::int64_t companies, std::string name,
                                                               Sim_config config);
 
@@ -36,11 +41,13 @@ External_factors new_game_external_factors();
 [[nodiscard]] Status check_population_settings(const Sim_config& config);
 
 // Draws the configuration's Population_size customers in parallel, `workers` at once (0: one
-// per logical processor), each with one loyalty of 0 per company. Errors: "min_base_need must
+// per logical processor), each with one loyalty of 0 per company. Each chunk of customers draws
+// from its own stream of `seed` (a fresh one unless given), so the workers do not change them. Errors: "min_base_need must
 // be > 0", "max_base_need must be >= min_base_need", "population_size must be >= 0", and a
 // population too large for this machine's memory.
 [[nodiscard]] std::expected<Population, std::string> generate_population(const Sim_config& config, std::int64_t companies,
-                                                           unsigned workers = 0);
+                                                                         unsigned workers = 0,
+                                                                         std::uint64_t seed = random::fresh_seed());
 
 // A standard normal draw that is 0 or more: distributed as a draw repeated until it is not
 // negative, which is the absolute value of one draw.

@@ -81,6 +81,26 @@ Customer Population::customer(std::int64_t index) const {
   return c;
 }
 
+Status Population::set_owned_units(std::span<const std::uint32_t> counts, std::span<const std::int32_t> companies,
+                                   std::span<const std::int32_t> months) {
+  const std::size_t customers = owned_count_.size();
+  if (counts.size() != customers || companies.size() != months.size()) return error("owned units do not match");
+  std::size_t total = 0;
+  for (std::size_t i = 0; i < customers; ++i) {
+    const auto room = static_cast<std::size_t>(profiles_->unit_offsets[i + 1] - profiles_->unit_offsets[i]);
+    if (counts[i] > room) return error("owned units do not match");
+    total += counts[i];
+  }
+  if (total != companies.size()) return error("owned units do not match");
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < customers; ++i) {
+    owned_count_[i] = counts[i];
+    Packed_unit* room = units_.data() + profiles_->unit_offsets[i];
+    for (std::uint32_t u = 0; u < counts[i]; ++u, ++next) room[u] = {companies[next], months[next]};
+  }
+  return {};
+}
+
 double Population::total_missing_products() const {
   double missing = 0;
   for (std::size_t i = 0; i < owned_count_.size(); ++i) {

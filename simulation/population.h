@@ -8,15 +8,32 @@
 #include <span>
 
 #include "simulation/packed_array.h"
+#include "simulation/random.h"
 #include "simulation/records/company.h"
 #include "simulation/records/customer.h"
 #include "simulation/records/external_factors.h"
 #include "simulation/records/finance.h"
+#include "simulation/records/interval.h"
 #include "simulation/records/list.h"
 #include "simulation/records/reports.h"
 #include "simulation/status.h"
 
 namespace kavro {
+
+// Customers per chunk. A chunk is the unit of the random streams and of the market's work, so
+// its size is part of what a seed means: changing it changes every game a seed makes (and
+// needs a new save format version).
+inline constexpr std::int64_t customers_per_chunk = 1024;
+
+// The number of chunks of a population of `customers`.
+inline std::int64_t chunk_count(std::int64_t customers) {
+  return customers > 0 ? (customers + customers_per_chunk - 1) / customers_per_chunk : 0;
+}
+
+// The customers of chunk `chunk` of a population of `customers`.
+inline Interval chunk_customers(std::int64_t chunk, std::int64_t customers) {
+  return {chunk * customers_per_chunk, std::min(customers, (chunk + 1) * customers_per_chunk)};
+}
 
 // What one market step hands back to the month.
 struct [[nodiscard]] Economy_result {
@@ -93,10 +110,26 @@ class Population {
   // Bytes of the shared profiles.
   std::size_t profile_bytes() const;
 
+  // Units each customer owns, in customer order.
+  std::span<const std::uint32_t> owned_counts() const { return owned_count_.span(); }
+  // Customer `index`'s owned units.
+  std::span<const Packed_unit> owned_units(std::int64_t index) const {
+    const auto i = static_cast<std::size_t>(index);
+    return {units_.data() + profiles_->unit_offsets[i], owned_count_[i]};
+  }
+  // Puts back what every customer owns: `counts` per customer, then `companies` and `months`
+  // of all their units in customer order. Fails, changing nothing, when the counts do not match
+  // the population or a customer would own more than its room holds.
+  Status set_owned_units(std::span<const std::uint32_t> counts, std::span<const std::int32_t> companies,
+                         std::span<const std::int32_t> months);
+
   // One month of the consumer market: every customer wears out its units, rates every offer
   // and buys from at most one company. Changes only the owned units; never sells more than a
-  // company's Items_in_storage. `workers` run at once (0: one per logical processor).
-  Economy_result simulate_economy(const List<Company>& companies, External_factors factors, unsigned workers = 0);
+  // company's Items_in_storage. Customers buy in population order, each chunk of them drawing
+  // from its own stream of `seed`: the month is the same whatever the number of `workers` that
+  // run at once (0: one per logical processor).
+  Economy_result simulate_economy(const List<Company>& companies, External_factors factors, unsigned workers = 0,
+                                  std::uint64_t seed = random::fresh_seed());
 
   friend bool operator==(const Population& a, const Population& b);
 

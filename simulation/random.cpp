@@ -102,7 +102,13 @@ Stream new_stream() {
   return Stream(splitmix64(index) ^ process_seed.load(std::memory_order_relaxed));
 }
 
+// The stream a Scoped_stream put in place of the calling thread's own, if any.
+namespace {
+thread_local Stream* scoped_stream = nullptr;
+}  // namespace
+
 Stream& thread_stream() {
+  if (scoped_stream != nullptr) return *scoped_stream;
   struct Local {
     Stream stream{0};
     std::uint64_t epoch = ~std::uint64_t{0};
@@ -119,6 +125,23 @@ Stream& thread_stream() {
 std::uint64_t uniform_below(std::uint64_t bound) { return thread_stream().uniform_below(bound); }
 
 double standard_normal() { return thread_stream().standard_normal(); }
+
+std::uint64_t stream_seed(std::uint64_t game_seed, Purpose purpose, std::int64_t month, std::uint64_t index) {
+  // Each part is mixed in turn, so neighbouring months, chunks or companies give unrelated seeds.
+  std::uint64_t state = game_seed;
+  std::uint64_t mixed = splitmix64(state);
+  for (const std::uint64_t part : {static_cast<std::uint64_t>(purpose), static_cast<std::uint64_t>(month), index}) {
+    state = mixed ^ part;
+    mixed = splitmix64(state);
+  }
+  return mixed;
+}
+
+std::uint64_t fresh_seed() { return thread_stream().next() >> 11; }
+
+Scoped_stream::Scoped_stream(std::uint64_t seed) : stream_(seed), previous_(scoped_stream) { scoped_stream = &stream_; }
+
+Scoped_stream::~Scoped_stream() { scoped_stream = previous_; }
 
 void set_seed(std::uint64_t seed) {
   process_seed.store(seed, std::memory_order_relaxed);

@@ -61,8 +61,33 @@ class Stream {
 // draws the same numbers on every run.
 Stream new_stream();
 
-// The calling thread's own stream.
+// The calling thread's own stream, or the stream a Scoped_stream put in its place.
 Stream& thread_stream();
+
+// What a stream of a game is drawn for. With the game's seed, the month and an index (a chunk
+// of customers, a company) it names one stream, the same on every machine and worker count.
+enum class Purpose : std::uint64_t { population = 1, market = 2, company_month = 3, new_companies = 4 };
+
+// The seed of the game's stream for `purpose` in `month` with `index`.
+std::uint64_t stream_seed(std::uint64_t game_seed, Purpose purpose, std::int64_t month, std::uint64_t index);
+
+// A new game's seed from the calling thread's stream: below 2^53, so it travels through JSON
+// (a double in the page) unchanged.
+std::uint64_t fresh_seed();
+
+// While it lives, the calling thread's stream is the given one: the draws of a company's month
+// or of a new game's employees then follow the game's seed instead of the thread.
+class Scoped_stream {
+ public:
+  explicit Scoped_stream(std::uint64_t seed);
+  Scoped_stream(const Scoped_stream&) = delete;
+  Scoped_stream& operator=(const Scoped_stream&) = delete;
+  ~Scoped_stream();
+
+ private:
+  Stream stream_;
+  Stream* previous_;
+};
 
 // A uniform whole number in [0, bound) from the calling thread's stream; 0 when bound is 0.
 std::uint64_t uniform_below(std::uint64_t bound);

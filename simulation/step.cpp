@@ -6,8 +6,9 @@
 #include <cstdio>
 #include <string>
 
-#include "simulation/decision_ranges.h"
 #include "simulation/check.h"
+#include "simulation/decision_ranges.h"
+#include "simulation/random.h"
 #include "simulation/records.h"
 #include "simulation/records/finite.h"
 
@@ -91,13 +92,17 @@ Status Game_state::Simulate_step() {
   std::fputs("=============== Simulating companies ==============\n", stderr);
   for (std::size_t i = 0; i < Companies.size(); ++i) {
     std::printf("--------------- Simulating company %zu -------------- \n", i);
+    // The company's draws (turnover, hires) follow the game's seed, not the calling thread.
+    const random::Scoped_stream draws(random::stream_seed(static_cast<std::uint64_t>(Seed), random::Purpose::company_month,
+                                                          Step, static_cast<std::uint64_t>(i)));
     if (Status status = Companies[i].simulate_company(Current_decisions[i], External_factors); !status) {
       return status;
     }
   }
   std::fputs("Simulating companies done!\n", stderr);
   std::fputs("---------------- Simulatig economy ----------------\n", stderr);
-  Economy_result economy = Population.simulate_economy(Companies, External_factors);
+  Economy_result economy = Population.simulate_economy(
+      Companies, External_factors, workers, random::stream_seed(static_cast<std::uint64_t>(Seed), random::Purpose::market, Step, 0));
   if (!economy.status) return economy.status;
   std::fputs("Simulatig economy done!\n", stderr);
   std::fputs("================ Compiling reports =============== \n", stderr);

@@ -5,7 +5,7 @@ import { afterEach, expect, test } from 'vitest';
 import { start_from_setup } from './game/game_page.js';
 import { animations_settled, hold_calls, screenshot_folder, start_game_page } from './harness.js';
 
-const MENU_LABELS = ['Singleplayer', 'Host game', 'Join game', 'Settings'];
+const MENU_LABELS = ['Singleplayer', 'Load game', 'Host game', 'Join game', 'Settings'];
 
 let game;
 

@@ -3,14 +3,17 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 
 #include "simulation/population.h"
 #include "simulation/records/company.h"
 #include "simulation/records/decisions.h"
 #include "simulation/records/external_factors.h"
+#include "simulation/records/field.h"
 #include "simulation/records/game_setup.h"
 #include "simulation/records/list.h"
 #include "simulation/records/reports.h"
+#include "simulation/records/sim_config.h"
 #include "simulation/records/views.h"
 #include "simulation/status.h"
 
@@ -33,6 +36,30 @@ struct Game_state {
   List<Message> month_failures;
   Game_setup Setup;                                 ///< the settings the game was started with
   List<Rival> Rivals;                               ///< the computer rivals, in company order
+  std::int64_t Seed = 0;                            ///< every random stream of the game derives from it
+  Sim_config Config;                                ///< the settings the game was made with
+  std::int64_t Game_id = 0;                         ///< tells games apart (autosave slots); 0 for none
+  unsigned workers = 0;  ///< the market's workers at once, 0: one per logical processor; never changes a month
+
+  // Everything of the game but the population, in order: what a save stores field by field.
+  // The population is stored apart (its profiles come back from Seed and Config).
+  static constexpr auto fields() {
+    using R = Game_state;
+    return std::tuple{Field{"Step", &R::Step},
+                      Field{"Step_simulated", &R::Step_simulated},
+                      Field{"Game_name", &R::Game_name},
+                      Field{"Companies", &R::Companies},
+                      Field{"Current_decisions", &R::Current_decisions},
+                      Field{"Decisions_submitted", &R::Decisions_submitted},
+                      Field{"Market_sales_statistics", &R::Market_sales_statistics},
+                      Field{"External_factors", &R::External_factors},
+                      Field{"Seed", &R::Seed},
+                      Field{"Config", &R::Config},
+                      Field{"Game_id", &R::Game_id},
+                      Field{"month_failures", &R::month_failures},
+                      Field{"Setup", &R::Setup},
+                      Field{"Rivals", &R::Rivals}};
+  }
 
   // Runs one month: every company, the market, then every company's report and books.
   [[nodiscard]] Status Simulate_step();

@@ -41,6 +41,15 @@ struct Personelle_sub_report {
                       Field{"Avg_skill", &R::Avg_skill},
                       Field{"Standard_dev_skill", &R::Standard_dev_skill}};
   }
+  // Kept by saves, never sent to the page.
+  static constexpr auto internal_fields() {
+    using R = Personelle_sub_report;
+    return std::tuple{Field{"avg_productivity", &R::avg_productivity},
+                      Field{"minimum_productivity", &R::minimum_productivity},
+                      Field{"maximum_productivity", &R::maximum_productivity},
+                      Field{"number_left", &R::number_left},
+                      Field{"number_laid_off", &R::number_laid_off}};
+  }
   friend bool operator==(const Personelle_sub_report&, const Personelle_sub_report&) = default;
 };
 
@@ -217,6 +226,11 @@ struct Report {
                       Field{"Personelle_report", &R::Personelle_report},
                       Field{"Production_report", &R::Production_report},
                       Field{"Sales_report", &R::Sales_report}};
+  }
+  // Kept by saves, never sent to the page.
+  static constexpr auto internal_fields() {
+    using R = Report;
+    return std::tuple{Field{"closing_balance", &R::closing_balance}, Field{"closing_stock", &R::closing_stock}};
   }
   friend bool operator==(const Report&, const Report&) = default;
 };

@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "simulation/generation.h"
-#include "simulation/random.h"
 #include "simulation/rivals/characters.h"
 
 namespace kavro {
@@ -64,8 +63,7 @@ std::string rival_name(std::int64_t company) {
 
 std::expected<Game_state, std::string> make_game(const Game_setup& setup, const Sim_config& config) {
   // Every draw of the new game, and of its months, follows from the seed.
-  random::set_seed(static_cast<std::uint64_t>(setup.Seed));
-  auto made = New_game(1 + setup.Rivals, setup.Company_name, config);
+  auto made = New_game(1 + setup.Rivals, setup.Company_name, config, static_cast<std::uint64_t>(setup.Seed));
   if (!made) return made;
   Game_state game = std::move(*made);
   game.Companies[0].Name = setup.Company_name;

@@ -41,7 +41,8 @@ TEST_F(App_test, PublishesEveryMethodInDefinitionOrder) {
                                       "Revert_simulation", "New_simulation", "Initial_app_load",
                                       "Get_working_decisions", "Get_company_state", "Get_history", "Forecast_month",
                                       "Get_messages", "Start_game", "Get_game_setup", "Get_rivals", "Get_league_table",
-                                      "Get_market_share_history", "Get_game_result"}));
+                                      "Get_market_share_history", "Get_game_result", "Save_game", "Load_game",
+                                      "List_saves", "Delete_save"}));
   EXPECT_EQ(ok("Greet", "[\"Ada\"]"), "\"Hello Ada, It's show time!\"");
 }
 

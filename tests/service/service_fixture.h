@@ -50,6 +50,8 @@ class Simulation_folder {
   Simulation_folder& operator=(const Simulation_folder&) = delete;
 
   std::string path() const { return path_.string() + "/"; }
+  // A saves folder of its own, inside the temporary folder.
+  std::filesystem::path saves() const { return path_ / "saves"; }
   void write_sim_config(std::string_view text) const {
     std::ofstream(path_ / "config" / "sim_config.json", std::ios::binary) << text;
   }
@@ -75,7 +77,7 @@ inline Decisionsold sensible_decisions() {
 // arguments as the JSON array text the page sends.
 class Service_test : public ::testing::Test {
  protected:
-  Service_test() : app_(folder_.path()), table_(app_) { random::set_seed(20240601); }
+  Service_test() : app_(folder_.path(), folder_.saves()), table_(app_) { random::set_seed(20240601); }
 
   Call_result call(std::string_view method, std::string_view arguments = "[]") {
     return table_.call(method, arguments);

@@ -10,7 +10,8 @@ namespace {
 // The shipped settings, read where the program's data folder would hold them.
 class Twelve_months : public ::testing::Test {
  protected:
-  Twelve_months() : app_(KAVRO_SOURCE_DIR "/simulation/"), table_(app_) { random::set_seed(12); }
+  // Autosaves go to a temporary folder, never into the source tree.
+  Twelve_months() : app_(KAVRO_SOURCE_DIR "/simulation/", saves_.saves()), table_(app_) { random::set_seed(12); }
 
   std::string ok(std::string_view method, std::string_view arguments) {
     const Call_result result = table_.call(method, arguments);
@@ -24,6 +25,7 @@ class Twelve_months : public ::testing::Test {
     return value;
   }
 
+  Simulation_folder saves_;
   App app_;
   Method_table table_;
 };

@@ -134,16 +134,19 @@ test('three months from the page, one failed month, one undo, and the graphs of 
   await screenshot(page, 'play_graphs_three_months');
 });
 
-test('"Main Menu" asks first, then leaves the game for the menu, from which a new game starts afresh', async () => {
+test('"Main Menu" opens the game menu, whose Quit asks about the unsaved month, then leaves for the menu, from which a new game starts afresh', async () => {
   const { page } = await session.new_game();
   await press_ready(page);
   await press_drawer_button(page, 'Main Menu');
-  const dialog = page.locator('dialog#main_menu');
-  await dialog.getByRole('button', { name: 'No' }).click();
+  const dialog = page.locator('dialog#game_menu');
+  await dialog.getByRole('button', { name: 'Back to the game' }).click();
+  await expect.poll(() => dialog.count()).toBe(0);
   expect(await page.locator('.game_interface').count()).toBe(1);
 
   await press_drawer_button(page, 'Main Menu');
-  await dialog.getByRole('button', { name: 'Yes' }).click();
+  await dialog.getByRole('button', { name: 'Quit to main menu' }).click();
+  expect(await dialog.locator('p').textContent()).toBe('Save the months played since the last save?');
+  await dialog.getByRole('button', { name: "Don't save" }).click();
   await page.locator('.title_menu').waitFor();
   await expect.poll(() => page.locator('.game_interface').count()).toBe(0);
 

@@ -10,9 +10,22 @@ import { blank_controls, from_decisionsold, to_decisionsold } from '../decisions
  * step: the last month run (-1 before the first); company: the Company_state; messages: every Message
  * so far; read: how many of them the player has seen; version: grows with every change of the game, so
  * open windows reload; busy: a month or an undo is running; undoable: the last month can still be undone
- * (the service keeps one month to go back to, and neither a failed month nor an undo leaves one).
+ * (the service keeps one month to go back to, and neither a failed month nor an undo leaves one);
+ * save_name: the save the game was last saved as or loaded from (null: none, or an autosave);
+ * saved_step: the step of that save, so months played since can be told.
  */
-export const session = $state({ step: -1, company: null, messages: [], read: 0, version: 0, busy: false, undoable: false, result: null });
+export const session = $state({
+  step: -1,
+  company: null,
+  messages: [],
+  read: 0,
+  version: 0,
+  busy: false,
+  undoable: false,
+  result: null,
+  save_name: null,
+  saved_step: -1,
+});
 
 /** The working decisions the service gave for the coming month; fields no control sets come from here. */
 let working_base = {};
@@ -53,11 +66,28 @@ async function reload(given_decisions = null) {
   session.version += 1;
 }
 
-/** After a new game (New_simulation or Start_game): the game's factors, state and messages, and a working copy from its decisions. */
-export async function open_game() {
+/**
+ * After a new or loaded game (New_simulation, Start_game, Load_game): the game's factors, state and
+ * messages, and a working copy from its decisions. save_name: the save it was loaded from, if any.
+ */
+export async function open_game(save_name = null) {
   session.read = 0;
   session.undoable = false;
   await Promise.all([load_factors(), reload()]);
+  session.save_name = save_name;
+  session.saved_step = session.step;
+}
+
+/** Whether months were played since the game was made, loaded or last saved. */
+export function has_unsaved_months() {
+  return session.step !== session.saved_step;
+}
+
+/** Saves the running game as `name`; later a plain "Save" uses that name again. Throws the service's error. */
+export async function save_game(name) {
+  await main.App.Save_game(name);
+  session.save_name = name;
+  session.saved_step = session.step;
 }
 
 /** Runs a part of the game cycle with the loader up and Ready disabled; a failure shows its text. */

@@ -1,0 +1,85 @@
+// Saving and loading from the page in Chromium against kavro-web: a saved game continues from the main
+// menu with the same month and balance, and a damaged save is refused with its reason.
+import { readdir, readFile, writeFile } from 'node:fs/promises';
+import path from 'node:path';
+import { afterAll, beforeAll, expect, test } from 'vitest';
+import { format_money } from '../src/lib/format.js';
+import { press_drawer_button, screenshot, start_session } from './game/game_page.js';
+import { press_ready, service, top_bar } from './play/play_page.js';
+
+let session;
+beforeAll(async () => (session = await start_session()));
+afterAll(async () => session?.close());
+
+const saves_folder = () => path.join(session.server.folder, 'saves');
+
+/** Saves the game under `name` through the drawer's game menu. */
+async function save_as(page, name) {
+  await press_drawer_button(page, 'Main Menu');
+  const menu = page.locator('dialog#game_menu');
+  await menu.getByRole('button', { name: 'Save as…' }).click();
+  await menu.locator('input[name=save_name]').fill(name);
+  await menu.getByRole('button', { name: 'Save', exact: true }).click();
+  await expect.poll(() => menu.count()).toBe(0);
+}
+
+test('two months, save, quit to the main menu, Continue: the same month and balance', async () => {
+  const { page } = await session.new_game({ name: 'Saver AG', rivals: 2, seed: 77 });
+  await press_ready(page);
+  await press_ready(page);
+  expect(await service(page, 'Get_simulation_step')).toBe(1);
+  const before = await top_bar(page);
+  expect(before.month).toBe('Month 3');
+  await save_as(page, 'two months');
+
+  // Nothing was played since the save: Quit leaves without asking.
+  await press_drawer_button(page, 'Main Menu');
+  await page.locator('dialog#game_menu').getByRole('button', { name: 'Quit to main menu' }).click();
+  const menu = page.locator('.title_menu');
+  await menu.waitFor();
+  // Continue loads the newest save: the one just made, or the autosave of the same month.
+  await expect.poll(() => menu.locator('button').first().textContent()).toBe('Continue');
+  await screenshot(page, 'saves_main_menu_continue');
+
+  await menu.getByRole('button', { name: 'Continue' }).click();
+  await page.locator('.game_interface').waitFor();
+  await expect.poll(() => top_bar(page)).toEqual(before);
+  expect(await service(page, 'Get_simulation_step')).toBe(1);
+  expect((await service(page, 'Get_rivals')).length).toBe(2);
+});
+
+test('the list shows each save; a damaged save is refused with its reason and a save can be deleted', async () => {
+  const { page } = await session.new_game();
+  await press_ready(page);
+  await save_as(page, 'good one');
+  const balance = await service(page, 'Get_bank_balance', 0);
+  const good = await readFile(path.join(saves_folder(), 'good one.kavsave'));
+  const damaged = Buffer.from(good);
+  damaged[damaged.length - 10] ^= 0x40;
+  await writeFile(path.join(saves_folder(), 'damaged.kavsave'), damaged);
+
+  await press_drawer_button(page, 'Main Menu');
+  await page.locator('dialog#game_menu').getByRole('button', { name: 'Load game' }).click();
+  const panel = page.locator('.load_panel');
+  await panel.waitFor();
+  const row = (name) => panel.locator(`tr.save[data-name="${name}"]`);
+  await row('good one').waitFor();
+  expect(await row('good one').locator('.company').textContent()).toBe('Test Company');
+  expect(await row('good one').locator('.month').textContent()).toBe('Month 2');
+  expect(await row('good one').locator('.balance').textContent()).toBe(format_money(balance, 0));
+  await screenshot(page, 'saves_load_list');
+
+  // The damaged save's checksum no longer matches: loading it tells so and keeps the game.
+  await row('damaged').getByRole('button', { name: 'Load' }).click();
+  const popup = page.locator('.popup_layer');
+  await expect.poll(() => popup.textContent()).toContain('this save is damaged');
+  await screenshot(page, 'saves_damaged');
+  await popup.getByRole('button', { name: 'OK' }).click();
+  expect(await service(page, 'Get_simulation_step')).toBe(0);
+
+  // Delete asks first.
+  await row('damaged').getByRole('button', { name: 'Delete' }).click();
+  await page.locator('dialog#delete_save').getByRole('button', { name: 'Yes' }).click();
+  await expect.poll(() => row('damaged').count()).toBe(0);
+  expect(await readdir(saves_folder())).not.toContain('damaged.kavsave');
+});

@@ -1,0 +1,79 @@
+// App: saving the running game, loading a saved one, and listing and deleting saves.
+#include <algorithm>
+#include <filesystem>
+#include <utility>
+
+#include "platform/platform.h"
+#include "service/app.h"
+#include "service/save_names.h"
+#include "simulation/save/game_bytes.h"
+
+namespace kavro {
+
+Status App::Save_game(std::string name) {
+  std::lock_guard lock(mutex_);
+  if (!game_loaded) return error("game hasn't loaded yet");
+  if (Status valid = check_save_name(name); !valid) return valid;
+  return write_save(saves_folder_ / save_file_name(name), {summarize(game, name, false), encode_game(game)});
+}
+
+std::expected<std::int64_t, std::string> App::Load_game(std::string name) {
+  std::lock_guard lock(mutex_);
+  if (Status valid = check_save_name(name); !valid) return std::unexpected(valid.error());
+  // An autosave still being written would otherwise be read half done.
+  autosaver_.wait();
+  auto loaded = read_save(saves_folder_ / save_file_name(name));
+  if (!loaded) return std::unexpected(loaded.error());
+  // The old game goes first, so two populations live at once only while the save is read.
+  game = std::move(*loaded);
+  step_snapshot = Game_state{};
+  step_snapshot_taken = false;
+  forecast_copy_ = Game_state{};
+  game_loaded = true;
+  return game.Step;
+}
+
+List<Save_summary> App::List_saves() {
+  std::lock_guard lock(mutex_);
+  autosaver_.wait();
+  List<Save_summary> saves = List<Save_summary>::empty_list();
+  std::error_code failed;
+  for (const auto& entry : std::filesystem::directory_iterator(saves_folder_, failed)) {
+    const std::filesystem::path& path = entry.path();
+    if (path.extension() != save_extension) continue;
+    const std::string name = platform::path_text(path.stem());
+    if (!check_save_name(name)) continue;  // not a name a save could have been given
+    auto summary = read_save_summary(path);
+    if (!summary) {
+      Save_summary unreadable;
+      unreadable.Name = name;
+      unreadable.Problem = summary.error();
+      saves.push_back(std::move(unreadable));
+      continue;
+    }
+    summary->Name = name;  // a renamed file is listed under its file name
+    saves.push_back(std::move(*summary));
+  }
+  // Newest first (the text of a UTC time sorts as the time), the unreadable ones last.
+  std::ranges::stable_sort(saves.items(), [](const Save_summary& a, const Save_summary& b) {
+    if (a.Problem.empty() != b.Problem.empty()) return a.Problem.empty();
+    if (a.Saved_at != b.Saved_at) return a.Saved_at > b.Saved_at;
+    return a.Name < b.Name;
+  });
+  return saves;
+}
+
+Status App::Delete_save(std::string name) {
+  std::lock_guard lock(mutex_);
+  if (Status valid = check_save_name(name); !valid) return valid;
+  autosaver_.wait();
+  std::error_code failed;
+  if (!std::filesystem::remove(saves_folder_ / save_file_name(name), failed)) {
+    return error(failed ? "the save could not be deleted: " + failed.message() : "this save does not exist");
+  }
+  return {};
+}
+
+void App::wait_for_autosave() { autosaver_.wait(); }
+
+}  // namespace kavro

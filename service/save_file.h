@@ -1,0 +1,70 @@
+// Save files: the checked, compressed file form of a game and its atomic writing.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <string>
+#include <tuple>
+
+#include "platform/platform.h"
+#include "simulation/records/field.h"
+#include "simulation/records/game_state.h"
+#include "simulation/status.h"
+
+namespace kavro {
+
+// The newest save format this program writes and reads.
+inline constexpr std::uint32_t save_format_version = 1;
+// Ending of a save's file name.
+inline constexpr std::string_view save_extension = ".kavsave";
+
+// What the list of saves shows of one save; kept uncompressed ahead of the game so a listing
+// does not unpack every game.
+struct Save_summary {
+  std::string Name;          ///< the save's name (its file name without the ending)
+  std::string Company_name;  ///< the player's company (the first company)
+  std::int64_t Month = -1;   ///< the game's Step when it was saved
+  double Balance = 0;        ///< the player's company's cash
+  std::string Saved_at;      ///< when it was saved, UTC, as 2026-12-14T10:59:44Z
+  std::int64_t Game_id = 0;  ///< the game it belongs to
+  bool Autosave = false;     ///< written by the autosave after a month
+  std::string Problem;       ///< why it cannot be loaded; empty for a good save
+
+  static constexpr auto fields() {
+    using R = Save_summary;
+    return std::tuple{Field{"Name", &R::Name},         Field{"Company_name", &R::Company_name},
+                      Field{"Month", &R::Month},       Field{"Balance", &R::Balance},
+                      Field{"Saved_at", &R::Saved_at}, Field{"Game_id", &R::Game_id},
+                      Field{"Autosave", &R::Autosave}, Field{"Problem", &R::Problem}};
+  }
+  friend bool operator==(const Save_summary&, const Save_summary&) = default;
+};
+
+// The summary of `game` saved now under `name`.
+Save_summary summarize(const Game_state& game, std::string name, bool autosave);
+
+// A save ready to be written: its summary and the game's bytes, not yet compressed.
+struct Save_contents {
+  Save_summary summary;
+  std::string game_bytes;
+};
+
+// The steps of writing a save, in order (see platform::replace_file).
+using platform::Write_step;
+
+// Writes `contents` to `path`, compressed and checked, through a temporary file of the same folder
+// that is flushed to disk and renamed over `path`: a crash at any moment leaves either the old
+// file or the new one. `stop_after` ends the write there as a crash would.
+Status write_save(const std::filesystem::path& path, const Save_contents& contents,
+                  std::optional<Write_step> stop_after = std::nullopt);
+
+// The summary of the save at `path`, or why it cannot be read: "this save is damaged", "this
+// save is from a newer version of Kavro", "this file is not a Kavro save", "this save cannot be
+// read". Reads only the start of the file; the game itself is checked when it is loaded.
+std::expected<Save_summary, std::string> read_save_summary(const std::filesystem::path& path);
+
+// The game saved at `path`, checked whole, or why it cannot be loaded (the texts above).
+std::expected<Game_state, std::string> read_save(const std::filesystem::path& path);
+
+}  // namespace kavro

@@ -1,0 +1,246 @@
+// Tests of saving and loading through the method table: a loaded game continues exactly, every
+// damaged file is refused with its error and leaves the game alone, an interrupted write leaves a
+// loadable save, and the autosave keeps the last three months.
+#include <xxhash.h>
+
+#include <cstring>
+#include <fstream>
+#include <set>
+
+#include "service/save_file.h"
+#include "service/save_names.h"
+#include "simulation/generation.h"
+#include "simulation/save/game_bytes.h"
+#include "tests/service/service_fixture.h"
+
+namespace kavro::service_testing {
+namespace {
+
+class Saves_test : public Service_test {
+ protected:
+  std::filesystem::path save_path(const std::string& name) const { return folder_.saves() / save_file_name(name); }
+
+  std::string bytes_of(const std::string& name) const {
+    std::ifstream in(save_path(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  void write_bytes(const std::string& name, std::string_view bytes) const {
+    std::ofstream(save_path(name), std::ios::binary | std::ios::trunc) << bytes;
+  }
+
+  // Every figure the page can read of the last month, as the JSON the page gets.
+  std::string last_month_as_the_page_reads_it() {
+    const std::string step = ok("Get_simulation_step");
+    const std::string company_month = "[0," + step + "]";
+    std::string all = step + ok("Get_bank_balance", "[0]") + ok("Get_current_stock", "[0]");
+    if (step == "-1") return all;
+    for (const char* method : {"Get_financial_report", "Get_sales_statistics", "Get_marketing_statistics",
+                               "Get_product_statistics", "Get_production_report", "Get_past_decisions"}) {
+      all += ok(method, company_month);
+    }
+    for (const char* category : {"Assets", "Liabilities", "Income_statement"}) {
+      all += ok("Get_accounting_data", "[0," + step + ",\"" + category + "\"]");
+    }
+    for (const char* group : {"General", "Marketing", "Production"}) {
+      all += ok("Get_personelle_report", "[0," + step + ",\"" + group + "\"]");
+    }
+    return all + ok("Get_sales_statistics", "[-1," + step + "]") + ok("Get_External_Factors", "[0,0]") +
+           ok("Get_league_table", "[" + step + "]") + ok("Get_messages", "[0]") + ok("Get_rivals") +
+           ok("Get_game_setup") + ok("Get_market_share_history") + ok("Get_game_result");
+  }
+};
+
+TEST_F(Saves_test, ALoadedGameContinuesExactlyAsTheOriginal) {
+  // A game with rivals, whose strategies draw from the game's seed.
+  folder_.write_sim_config(shipped_sim_config_with_population(5'000));
+  ASSERT_EQ(ok("Initial_app_load"), "null");
+  std::string setup = "[";
+  setup += json::write(Game_setup{"Ada", 3, "hard", 24, 4711});
+  setup += ']';
+  ASSERT_EQ(ok("Start_game", setup), "-1");
+  play_month();
+  play_month();
+  ASSERT_EQ(ok("Save_game", "[\"two months\"]"), "null");
+  const std::string saved = last_month_as_the_page_reads_it();
+  ASSERT_EQ(play_month(), "2");
+  const std::string original_third = last_month_as_the_page_reads_it();
+  play_month();
+
+  ASSERT_EQ(ok("Load_game", "[\"two months\"]"), "1");
+  EXPECT_EQ(last_month_as_the_page_reads_it(), saved);
+  EXPECT_EQ(failure("Revert_simulation"), "cannot go back to previous step");  // undo does not survive a load
+  ASSERT_EQ(play_month(), "2");
+  EXPECT_EQ(last_month_as_the_page_reads_it(), original_third);
+}
+
+TEST_F(Saves_test, ARoundTripKeepsEveryFieldAndTheCustomersUnits) {
+  Sim_config config;
+  ASSERT_TRUE(json::read_text(shipped_sim_config_with_population(3'000), config));
+  Game_state game = New_game(2, "round trip", config, 5).value();
+  for (std::int64_t month = 0; month < 3; ++month) {
+    for (std::size_t k = 0; k < 2; ++k) {
+      game.Current_decisions[k] = sensible_decisions();
+      game.Decisions_submitted[k] = true;
+    }
+    ASSERT_TRUE(game.Simulate_step());
+  }
+  game.Decisions_submitted[1] = true;  // a submission waiting for the next month travels too
+  const auto loaded = decode_game(encode_game(game));
+  ASSERT_TRUE(loaded) << loaded.error();
+  EXPECT_EQ(encode_game(*loaded), encode_game(game));
+  EXPECT_TRUE(loaded->Population == game.Population);
+  EXPECT_EQ(loaded->Companies, game.Companies);
+  EXPECT_EQ(loaded->Config, game.Config);
+}
+
+TEST_F(Saves_test, EveryDamagedFileIsRefusedAndTheGameStaysAsItWas) {
+  new_game(2'000);
+  play_month();
+  ASSERT_EQ(ok("Save_game", "[\"good\"]"), "null");
+  play_month();
+  const std::string before = last_month_as_the_page_reads_it();
+  const std::string good = bytes_of("good");
+  ASSERT_GT(good.size(), 200u);
+
+  struct Case {
+    std::string label;
+    std::string bytes;
+    const char* error;
+  };
+  std::vector<Case> cases;
+  for (std::size_t i = 0; i < 20; ++i) {
+    const std::size_t length = good.size() * i / 20 + (i % 3);  // from nothing to the last byte missing
+    cases.push_back({"cut at " + std::to_string(length), good.substr(0, length), "this save is damaged"});
+  }
+  for (const std::size_t offset : {std::size_t{3}, std::size_t{9}, std::size_t{13}, std::size_t{30}, std::size_t{70},
+                                   good.size() / 2, good.size() - 1}) {
+    std::string flipped = good;
+    flipped[offset] = static_cast<char>(flipped[offset] ^ 0x10);
+    cases.push_back({"byte " + std::to_string(offset) + " flipped", flipped, "this save is damaged"});
+  }
+  cases.push_back({"a byte too many", good + "x", "this save is damaged"});
+  cases.push_back({"a text file", "Dear diary, today I saved my game.\n", "this file is not a Kavro save"});
+  std::string newer = good;
+  const std::uint32_t next_version = save_format_version + 1;
+  std::memcpy(newer.data() + 8, &next_version, 4);
+  const std::uint32_t check = XXH32(newer.data(), 12, 0);
+  std::memcpy(newer.data() + 12, &check, 4);
+  cases.push_back({"a newer version", newer, "this save is from a newer version of Kavro"});
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    write_bytes("broken", c.bytes);
+    EXPECT_EQ(failure("Load_game", "[\"broken\"]"), c.error);
+    EXPECT_EQ(last_month_as_the_page_reads_it(), before);
+  }
+  std::filesystem::remove(save_path("broken"));
+  std::filesystem::create_directory(save_path("broken"));
+  EXPECT_EQ(failure("Load_game", "[\"broken\"]"), "this save cannot be read");
+  EXPECT_EQ(failure("Load_game", "[\"missing\"]"), "this save does not exist");
+  EXPECT_EQ(last_month_as_the_page_reads_it(), before);
+
+  // The listing shows the broken ones with their problem, after the good ones.
+  std::filesystem::remove(save_path("broken"));
+  write_bytes("broken", newer);
+  const auto saves = record<List<Save_summary>>("List_saves");
+  ASSERT_GE(saves.size(), 2u);
+  const auto listed_good = std::ranges::find(saves, std::string("good"), &Save_summary::Name);
+  ASSERT_NE(listed_good, saves.end());
+  EXPECT_EQ(listed_good->Problem, "");
+  EXPECT_EQ(saves.back().Name, "broken");
+  EXPECT_EQ(saves.back().Problem, "this save is from a newer version of Kavro");
+}
+
+TEST_F(Saves_test, AWriteStoppedAtAnyStepLeavesALoadableSave) {
+  Sim_config config;
+  ASSERT_TRUE(json::read_text(shipped_sim_config_with_population(1'000), config));
+  Game_state game = New_game(1, "crash", config, 11).value();
+  const std::filesystem::path path = folder_.saves() / "crash.kavsave";
+  ASSERT_TRUE(write_save(path, {summarize(game, "crash", false), encode_game(game)}));
+  const std::string old_bytes = encode_game(game);
+  game.Current_decisions[0] = sensible_decisions();
+  game.Decisions_submitted[0] = true;
+  ASSERT_TRUE(game.Simulate_step());
+  const std::string new_bytes = encode_game(game);
+
+  for (const Write_step step : {Write_step::temporary_written, Write_step::temporary_flushed, Write_step::renamed,
+                                Write_step::folder_flushed}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    EXPECT_FALSE(write_save(path, {summarize(game, "crash", false), new_bytes}, step));
+    const auto loaded = read_save(path);
+    ASSERT_TRUE(loaded) << loaded.error();
+    const std::string bytes = encode_game(*loaded);
+    EXPECT_EQ(bytes, step < Write_step::renamed ? old_bytes : new_bytes);
+    // Put the old save back for the next step.
+    Game_state old = *decode_game(old_bytes);
+    ASSERT_TRUE(write_save(path, {summarize(old, "crash", false), old_bytes}));
+  }
+  // What the stopped writes left behind is never listed as a save.
+  App app(folder_.path(), folder_.saves());
+  const List<Save_summary> saves = app.List_saves();
+  ASSERT_EQ(saves.size(), 1u);
+  EXPECT_EQ(saves[0].Name, "crash");
+}
+
+TEST_F(Saves_test, NamesThatCouldLeaveTheSavesFolderAreRefused) {
+  new_game(500);
+  for (const char* name : {"", "../escape", "a/b", "a\\\\b", ".hidden", "trailing ", "trailing.", " leading",
+                           "semi;colon", "0123456789012345678901234567890123456789012345678901234567890123x",
+                           "con", "NUL.old", "Com1", "lpt9 .x"}) {
+    const std::string argument = std::string("[\"") + name + "\"]";
+    EXPECT_EQ(failure("Save_game", argument), "invalid save name") << name;
+    EXPECT_EQ(failure("Load_game", argument), "invalid save name") << name;
+    EXPECT_EQ(failure("Delete_save", argument), "invalid save name") << name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder_.saves().parent_path().parent_path() / "escape.kavsave"));
+  EXPECT_EQ(ok("Save_game", "[\"My game (1).v2\"]"), "null");
+  EXPECT_EQ(ok("Save_game", "[\"console\"]"), "null");
+}
+
+TEST_F(Saves_test, ListAndDeleteSaves) {
+  EXPECT_EQ(failure("Save_game", "[\"early\"]"), "game hasn't loaded yet");
+  EXPECT_EQ(ok("List_saves"), "[]");
+  new_game(500);
+  play_month();
+  ASSERT_EQ(ok("Save_game", "[\"first\"]"), "null");
+  app_.wait_for_autosave();
+  const auto saves = record<List<Save_summary>>("List_saves");
+  const auto first = std::ranges::find(saves, std::string("first"), &Save_summary::Name);
+  ASSERT_NE(first, saves.end());
+  EXPECT_EQ(first->Company_name, "Unnamed Company");
+  EXPECT_EQ(first->Month, 0);
+  EXPECT_EQ(first->Balance, record<double>("Get_bank_balance", "[0]"));
+  EXPECT_EQ(first->Saved_at.size(), std::string("2026-12-14T10:59:44Z").size());
+  EXPECT_FALSE(first->Autosave);
+  EXPECT_TRUE(first->Problem.empty());
+
+  EXPECT_EQ(ok("Delete_save", "[\"first\"]"), "null");
+  EXPECT_EQ(failure("Delete_save", "[\"first\"]"), "this save does not exist");
+  EXPECT_EQ(failure("Load_game", "[\"first\"]"), "this save does not exist");
+}
+
+TEST_F(Saves_test, TheAutosaveKeepsTheLastThreeMonthsOfTheGame) {
+  new_game(2'000);
+  for (int month = 0; month < 5; ++month) play_month();
+  app_.wait_for_autosave();
+  const auto saves = record<List<Save_summary>>("List_saves");
+  std::set<std::int64_t> months;
+  for (const Save_summary& save : saves) {
+    EXPECT_TRUE(save.Autosave);
+    months.insert(save.Month);
+  }
+  EXPECT_EQ(months, (std::set<std::int64_t>{2, 3, 4}));
+  const std::string now = last_month_as_the_page_reads_it();
+  const auto newest = std::ranges::max_element(saves, {}, &Save_summary::Month);
+  ASSERT_EQ(ok("Load_game", "[\"" + newest->Name + "\"]"), "4");
+  EXPECT_EQ(last_month_as_the_page_reads_it(), now);
+
+  // A new game gets slots of its own.
+  ASSERT_EQ(ok("New_simulation"), "-1");
+  play_month();
+  app_.wait_for_autosave();
+  EXPECT_EQ(record<List<Save_summary>>("List_saves").size(), 4u);
+}
+
+}  // namespace
+}  // namespace kavro::service_testing
