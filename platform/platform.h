@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <expected>
 #include <filesystem>
@@ -47,6 +48,15 @@ bool create_new_file(const std::filesystem::path& path, std::string_view bytes);
 void catch_stop_requests();
 // Blocks until a stop request arrives.
 void wait_for_stop_request();
+
+// The standard output and error as they were, open for writing, after everything else the process
+// writes to them (a library's trace, printf, std::cerr) has been sent to the null device. For a
+// console program whose own output must not mix with that trace. Null streams when a step failed.
+struct Console_streams {
+  std::FILE* out = nullptr;
+  std::FILE* err = nullptr;
+};
+Console_streams divert_standard_streams();
 
 // A listening socket as the system names it.
 #ifdef _WIN32

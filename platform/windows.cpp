@@ -2,6 +2,8 @@
 // handlers and SO_EXCLUSIVEADDRUSE. Paths go to the system as UTF-16, never through the code page.
 #include <winsock2.h>
 #include <windows.h>
+#include <fcntl.h>
+#include <io.h>
 
 #include <algorithm>
 #include <bit>
@@ -86,6 +88,18 @@ bool create_new_file(const std::filesystem::path& path, std::string_view bytes) 
   written = CloseHandle(file) && written;
   if (!written) DeleteFileW(path.c_str());
   return written;
+}
+
+Console_streams divert_standard_streams() {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  Console_streams kept{_fdopen(_dup(_fileno(stdout)), "wb"), _fdopen(_dup(_fileno(stderr)), "wb")};
+  const int null_device = _open("NUL", _O_WRONLY);
+  if (null_device < 0) return {};
+  _dup2(null_device, _fileno(stdout));
+  _dup2(null_device, _fileno(stderr));
+  _close(null_device);
+  return kept;
 }
 
 void catch_stop_requests() {

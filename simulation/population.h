@@ -95,8 +95,10 @@ class Population {
 
   // One month of the consumer market: every customer wears out its units, rates every offer
   // and buys from at most one company. Changes only the owned units; never sells more than a
-  // company's Items_in_storage. `workers` run at once (0: one per logical processor).
-  Economy_result simulate_economy(const List<Company>& companies, External_factors factors, unsigned workers = 0);
+  // company's Items_in_storage. `workers` run at once (0: one per logical processor). A
+  // bankrupt company has left the market; the rules add promotion's appeal to each offer.
+  Economy_result simulate_economy(const List<Company>& companies, External_factors factors, unsigned workers = 0,
+                                  const Rules& rules = Rules{});
 
   friend bool operator==(const Population& a, const Population& b);
 

@@ -8,6 +8,7 @@
 
 #include "simulation/decision_ranges.h"
 #include "simulation/check.h"
+#include "simulation/finances.h"
 #include "simulation/records.h"
 #include "simulation/records/finite.h"
 
@@ -73,6 +74,16 @@ Status check_figures_finite(const List<Company>& companies, const Sales_statisti
   return {};
 }
 
+// A bankrupt company runs no more months: it keeps its cash and debts, and its month is an
+// empty report, so every per-month list still has one element per month.
+void close_month_of_bankrupt(Company& company, const Decisionsold& decisions, std::int64_t month) {
+  Report closed;
+  closed.Month = month;
+  if (!company.Reports.empty()) closed.Balance_sheet.Liabilities = company.Reports.back().Balance_sheet.Liabilities;
+  company.Reports.push_back(std::move(closed));
+  company.Decision_history.push_back(decisions);
+}
+
 }  // namespace
 
 Status Game_state::Simulate_step() {
@@ -91,13 +102,17 @@ Status Game_state::Simulate_step() {
   std::fputs("=============== Simulating companies ==============\n", stderr);
   for (std::size_t i = 0; i < Companies.size(); ++i) {
     std::printf("--------------- Simulating company %zu -------------- \n", i);
-    if (Status status = Companies[i].simulate_company(Current_decisions[i], External_factors); !status) {
+    if (Companies[i].Bankrupt) {
+      close_month_of_bankrupt(Companies[i], Current_decisions[i], Step);
+      continue;
+    }
+    if (Status status = Companies[i].simulate_company(Current_decisions[i], External_factors, Rules); !status) {
       return status;
     }
   }
   std::fputs("Simulating companies done!\n", stderr);
   std::fputs("---------------- Simulatig economy ----------------\n", stderr);
-  Economy_result economy = Population.simulate_economy(Companies, External_factors);
+  Economy_result economy = Population.simulate_economy(Companies, External_factors, 0, Rules);
   if (!economy.status) return economy.status;
   std::fputs("Simulatig economy done!\n", stderr);
   std::fputs("================ Compiling reports =============== \n", stderr);
@@ -107,8 +122,11 @@ Status Game_state::Simulate_step() {
   Market_sales_statistics.push_back(market_statistics(economy.statistics.back(), Market_sales_statistics));
   for (std::size_t i = 0; i < Companies.size(); ++i) {
     std::printf("Compiling reports for company %zu\n", i);
-    Companies[i].compile_reports(economy.sales_entries[i], Market_sales_statistics.back(), Current_decisions[i],
-                                 economy.statistics[i], External_factors);
+    Company& company = Companies[i];
+    if (company.Bankrupt) continue;
+    company.compile_reports(economy.sales_entries[i], Market_sales_statistics.back(), Current_decisions[i],
+                            economy.statistics[i], External_factors);
+    company.Bankrupt = is_past_credit_limit(company, Rules);
   }
 
   if (Status finite = check_figures_finite(Companies, Market_sales_statistics.back()); !finite) return finite;

@@ -11,6 +11,7 @@
 #include "simulation/records/game_setup.h"
 #include "simulation/records/list.h"
 #include "simulation/records/reports.h"
+#include "simulation/records/rules.h"
 #include "simulation/records/views.h"
 #include "simulation/status.h"
 
@@ -33,6 +34,7 @@ struct Game_state {
   List<Message> month_failures;
   Game_setup Setup;                                 ///< the settings the game was started with
   List<Rival> Rivals;                               ///< the computer rivals, in company order
+  ::kavro::Rules Rules;                             ///< the rules every month of this game follows
 
   // Runs one month: every company, the market, then every company's report and books.
   [[nodiscard]] Status Simulate_step();
