@@ -7,6 +7,7 @@
 #include "bench_support.h"
 #include "service/monthly_step.h"
 #include "simulation/generation.h"
+#include "simulation/rules/rules_file.h"
 
 namespace kavro {
 namespace {
@@ -67,6 +68,45 @@ void BM_SnapshotAndRestore(benchmark::State& state) {
   bench::report(state, state.range(0));
 }
 BENCHMARK(BM_SnapshotAndRestore)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same month under the Standard rules and under neutral ones: the rules must not slow it.
+Rules rules_of(std::int64_t standard) {
+  if (standard == 0) return Rules{};
+  std::ifstream file(std::string(KAVRO_SOURCE_DIR) + "/simulation/defaults/rules.json", std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return read_rules(text.str()).value_or(Rules{});
+}
+
+// Args: customers, companies, 0 for neutral rules or 1 for the Standard ones. Timed: the snapshot
+// and the step, as Trigger_simulation runs them; the month is undone between iterations.
+void BM_MonthUnderRules(benchmark::State& state) {
+  Game_state game = New_game(state.range(1), "bench", bench::shipped_config(state.range(0)), rules_of(state.range(2))).value();
+  for (Decisionsold& decisions : game.Current_decisions) {
+    decisions.Marketing = 200000;
+    decisions.Selling_price = 95;
+    decisions.Material_quality = 2;
+    decisions.Percentage_of_ecological_energy = 30;
+    decisions.Working_hours_for_production = 8;
+    decisions.Working_hours_for_marketing = 8;
+  }
+  Game_state snapshot;
+  bool snapshot_taken = false;
+  bench::Quiet_streams quiet;
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < game.Decisions_submitted.size(); ++i) game.Decisions_submitted[i] = true;
+    if (!trigger_month({game, snapshot, snapshot_taken})) state.SkipWithError("the month failed");
+    state.PauseTiming();
+    if (!revert_month({game, snapshot, snapshot_taken})) state.SkipWithError("the revert failed");
+    state.ResumeTiming();
+  }
+  bench::report(state, state.range(0));
+}
+BENCHMARK(BM_MonthUnderRules)
+    ->Args({1'000'000, 4, 0})
+    ->Args({1'000'000, 4, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace kavro

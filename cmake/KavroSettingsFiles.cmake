@@ -7,4 +7,4 @@ kavro_embed_files(kavro_settings_files
   FUNCTION settings_files
   ROOT ${kavro_source_root}
   FILES simulation/config/config.json simulation/config/sim_config.json simulation/defaults/company.json
-        simulation/defaults/decisions.json)
+        simulation/defaults/decisions.json simulation/defaults/rules.json)

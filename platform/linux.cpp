@@ -148,6 +148,18 @@ std::expected<void, std::string> replace_file(const std::filesystem::path& path,
   return {};
 }
 
+Console_streams divert_standard_streams() {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  Console_streams kept{fdopen(dup(STDOUT_FILENO), "wb"), fdopen(dup(STDERR_FILENO), "wb")};
+  const int null_device = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (null_device < 0) return {};
+  dup2(null_device, STDOUT_FILENO);
+  dup2(null_device, STDERR_FILENO);
+  close(null_device);
+  return kept;
+}
+
 void catch_stop_requests() {
   // Every thread started from here on inherits the mask, so only sigwait takes the signals.
   const sigset_t signals = stop_signals();

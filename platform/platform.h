@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <expected>
 #include <filesystem>
@@ -70,6 +71,15 @@ std::expected<void, std::string> replace_file(const std::filesystem::path& path,
 void catch_stop_requests();
 // Blocks until a stop request arrives.
 void wait_for_stop_request();
+
+// The standard output and error as they were, open for writing, after everything else the process
+// writes to them (a library's trace, printf, std::cerr) has been sent to the null device. For a
+// console program whose own output must not mix with that trace. Null streams when a step failed.
+struct Console_streams {
+  std::FILE* out = nullptr;
+  std::FILE* err = nullptr;
+};
+Console_streams divert_standard_streams();
 
 // Paths are std::filesystem::path everywhere; as text (messages, command lines, the page) they are
 // UTF-8 on every system. Narrow strings on Windows would go through the local code page instead.

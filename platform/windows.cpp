@@ -2,6 +2,8 @@
 // with a write-through MoveFileExW and console control handlers. Paths go to the system as UTF-16,
 // never through the code page.
 #include <windows.h>
+#include <fcntl.h>
+#include <io.h>
 
 #include <algorithm>
 #include <bit>
@@ -138,6 +140,18 @@ std::expected<void, std::string> replace_file(const std::filesystem::path& path,
   }
   if (stopped(Write_step::renamed) || stopped(Write_step::folder_flushed)) return std::unexpected("the write was stopped");
   return {};
+}
+
+Console_streams divert_standard_streams() {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  Console_streams kept{_fdopen(_dup(_fileno(stdout)), "wb"), _fdopen(_dup(_fileno(stderr)), "wb")};
+  const int null_device = _open("NUL", _O_WRONLY);
+  if (null_device < 0) return {};
+  _dup2(null_device, _fileno(stdout));
+  _dup2(null_device, _fileno(stderr));
+  _close(null_device);
+  return kept;
 }
 
 void catch_stop_requests() {

@@ -4,6 +4,7 @@
 
 #include "service/app.h"
 #include "service/check_request.h"
+#include "service/rules_settings.h"
 #include "service/save_names.h"
 #include "simulation/generation.h"
 #include "simulation/league.h"
@@ -16,6 +17,10 @@ std::expected<std::int64_t, std::string> App::Start_game(Game_setup setup) {
   if (Status valid = check_game_setup(setup); !valid) return std::unexpected(valid.error());
   if (Status valid = check_population_settings(config); !valid) return std::unexpected(valid.error());
   if (setup.Seed == 0) setup.Seed = pick_seed();
+  // A game from the setup plays by the Standard rules of the data folder's rules file, read
+  // before the old game goes, so a broken file leaves the running game as it was.
+  auto rules = load_rules(simulation_folder_);
+  if (!rules) return std::unexpected(std::move(rules.error()));
   // The old game, its snapshot and the last forecast's copy go first, so two populations never
   // live at once, and an undo can never bring the old game back.
   game = Game_state{};
@@ -23,7 +28,7 @@ std::expected<std::int64_t, std::string> App::Start_game(Game_setup setup) {
   step_snapshot_taken = false;
   forecast_copy_ = Game_state{};
   game_loaded = false;
-  auto made = make_game(setup, config);
+  auto made = make_game(setup, config, *rules);
   if (!made) return std::unexpected(std::move(made.error()));
   game = std::move(*made);
   game.Game_id = new_game_id();

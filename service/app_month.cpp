@@ -1,49 +1,19 @@
 // App: making a new game, loading the configuration, and running or undoing a month.
-#include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <utility>
 
-#include "platform/platform.h"
 #include "service/app.h"
 #include "service/monthly_step.h"
 #include "service/rival_month.h"
 #include "service/save_names.h"
-#include "simulation/league.h"
+#include "service/settings_file.h"
 #include "simulation/generation.h"
 #include "simulation/json/json.h"
+#include "simulation/league.h"
 #include "simulation/save/game_bytes.h"
 #include "simulation/settings_ranges.h"
 
 namespace kavro {
-namespace {
-
-// The largest settings file that is read: far above any hand-written configuration, and a bound
-// on what a mistaken or hostile file can make the service hold in memory.
-constexpr std::uintmax_t most_settings_bytes = 16 * 1024 * 1024;
-
-// Why a settings file was not read.
-enum class Read_failure { unreadable, too_large };
-
-// The whole content of a readable regular file of at most most_settings_bytes. The size is checked
-// before anything is read, and nothing past that size is read: a file that grew since is refused.
-std::expected<std::string, Read_failure> read_settings_file(const std::filesystem::path& path) {
-  std::error_code failed;
-  if (!std::filesystem::is_regular_file(path, failed)) return std::unexpected(Read_failure::unreadable);
-  const std::uintmax_t size = std::filesystem::file_size(path, failed);
-  if (failed) return std::unexpected(Read_failure::unreadable);
-  if (size > most_settings_bytes) return std::unexpected(Read_failure::too_large);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::unexpected(Read_failure::unreadable);
-  std::string text(static_cast<std::size_t>(size) + 1, '\0');  // one byte more shows growth
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (in.bad()) return std::unexpected(Read_failure::unreadable);
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  if (text.size() > size) return std::unexpected(Read_failure::unreadable);  // changed while read
-  return text;
-}
-
-}  // namespace
 
 std::expected<std::int64_t, std::string> App::Trigger_simulation(bool) {
   std::lock_guard lock(mutex_);
@@ -94,10 +64,7 @@ Status App::Initial_app_load() {
   std::lock_guard lock(mutex_);
   const std::filesystem::path path = simulation_folder_ / "config/sim_config.json";
   const auto text = read_settings_file(path);
-  if (!text && text.error() == Read_failure::too_large) {
-    return error("sim_config.json at '" + platform::path_text(path) + "' is larger than 16 MiB");
-  }
-  if (!text) return error("error loading sim_config.json at '" + platform::path_text(path) + "'");
+  if (!text) return error(read_failure_text(text.error(), "sim_config.json", path));
   // Keys missing from the file keep the values of an earlier load. A file with any fault changes
   // nothing: it is read into a copy, which replaces the configuration only when all of it is sound.
   Sim_config loaded = config;

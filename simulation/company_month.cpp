@@ -42,25 +42,39 @@ float marketing_strength(const List<Employee>& marketing_personelle, float marke
   return factor * marketing_budget;
 }
 
-Status Company::simulate_company(Decisionsold decisions, External_factors factors) {
+float promotion_strength(float this_month, float last_month, const Rules& rules) {
+  // Customers remember a campaign for a while: a share of last month's strength is still felt,
+  // so promotion builds up over months and fades once it stops.
+  if (rules.Promotion_memory == 0) return this_month;
+  return this_month + rules.Promotion_memory * last_month;
+}
+
+Status Company::simulate_company(Decisionsold decisions, External_factors factors, const Rules& rules) {
   // The month's report exists from the start, also when a phase fails.
   Report opened;
   opened.Month = factors.Month;
   Reports.push_back(std::move(opened));
+  // The asked price is what customers pay from this month on; 0 asks for no change.
+  if (decisions.Selling_price > 0) Offer.Price = decisions.Selling_price;
 
   std::cerr << "Simulatig personelle\n";
-  if (auto personnel = simulate_employees(decisions, factors); !personnel) return personnel;
+  if (auto personnel = simulate_employees(decisions, factors, rules); !personnel) return personnel;
 
   std::cerr << "Calculating product stats\n";
-  Offer.Marketing_strength = marketing_strength(Marketing_personelle, decisions.Marketing);
+  Offer.Marketing_strength = promotion_strength(marketing_strength(Marketing_personelle, decisions.Marketing),
+                                                Offer.Marketing_strength, rules);
   Balance_sheet& sheet = Reports.back().Balance_sheet;
   book_investments(sheet, decisions);
+  // Development that costs more under the rules counts for less: the investment is weighed in steps
+  // of Quality_development_cost instead of the plain million (a weight of exactly 1 when neutral),
+  // so a development budget cannot outrun every other lever of the market.
+  const float development_weight = plain_quality_development_cost / rules.Quality_development_cost;
   Offer.Product.calculate_quality(decisions.Material_quality, average_skill(Production_personelle),
-                                  decisions.Quality_development_investment);
+                                  decisions.Quality_development_investment * development_weight);
   Offer.Product.calculate_ecology(decisions.Percentage_of_ecological_energy);
 
   std::cerr << "Calculating production\n";
-  if (auto production = calculate_production(decisions, factors, sheet); !production) return production;
+  if (auto production = calculate_production(decisions, factors, sheet, rules); !production) return production;
   const Production_report& produced = Reports.back().Production_report;
   Items_in_storage += produced.Base_production + produced.Bonus_production;
 

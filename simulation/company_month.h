@@ -16,4 +16,8 @@ namespace kavro {
 // (Skill × Motivation) × (Working_hours / 8), summed in list order.
 float marketing_strength(const List<Employee>& marketing_personelle, float marketing_budget);
 
+// The offer's promotion strength of the month: this month's marketing strength plus the share of
+// last month's that the rules' promotion memory keeps.
+float promotion_strength(float this_month, float last_month, const Rules& rules);
+
 }  // namespace kavro

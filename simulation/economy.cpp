@@ -223,6 +223,13 @@ FinanceReportEntry sales_entry(std::int64_t sold, float price) {
 
 }  // namespace
 
+float promotion_appeal(float promotion_strength, const Rules& rules) {
+  // Promotion makes an offer look more attractive, as its coolness does, with diminishing
+  // returns: each doubling of the strength adds about the same appeal.
+  if (rules.Promotion_appeal == 0 || !(promotion_strength > 0)) return 0.0f;
+  return rules.Promotion_appeal * std::log1p(promotion_strength / rules.Promotion_reference);
+}
+
 Customer calculate_purchase(const List<Offer>& offers, float average_price, std::span<std::int64_t> stock,
                             List<Purchasing_statistics>& statistics, Customer customer, const External_factors& factors) {
   const market::Market market = market::make_market(offers.items(), average_price, factors.Economic_situation_index);
@@ -244,15 +251,19 @@ void wear_out(Customer& customer) {
 }
 
 Economy_result Population::simulate_economy(const List<Company>& companies, External_factors factors,
-                                            unsigned workers, std::uint64_t seed) {
+                                            unsigned workers, std::uint64_t seed, const Rules& rules) {
   const std::size_t company_count = companies.size();
   const std::int64_t customers = size();
   std::vector<Offer> offers;
   offers.reserve(company_count);
+  std::vector<Offer> offers_in_market;  // for the average price: a bankrupt company's is gone
   std::vector<std::int64_t> stock(company_count);
   for (std::size_t k = 0; k < company_count; ++k) {
     offers.push_back(companies[k].Offer);
-    stock[k] = companies[k].Items_in_storage;
+    offers.back().Product.Coolness_factor += promotion_appeal(companies[k].Offer.Marketing_strength, rules);
+    // A bankrupt company sells nothing more: without stock it is not rated.
+    stock[k] = companies[k].Bankrupt ? 0 : companies[k].Items_in_storage;
+    if (!companies[k].Bankrupt) offers_in_market.push_back(companies[k].Offer);
   }
   if (!(factors.Economic_situation_index > 0)) {
     Economy_result result = zeroed_result(company_count);
@@ -260,7 +271,8 @@ Economy_result Population::simulate_economy(const List<Company>& companies, Exte
     return result;
   }
   const market::Market market =
-      market::make_market(offers, market::average_price(offers), factors.Economic_situation_index);
+      market::make_market(offers, market::average_price(offers_in_market.empty() ? offers : offers_in_market),
+                          factors.Economic_situation_index);
   const auto started = std::chrono::steady_clock::now();
 
   if (workers == 0) workers = worker_count();

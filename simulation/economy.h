@@ -9,6 +9,7 @@
 #include "simulation/records/list.h"
 #include "simulation/records/product.h"
 #include "simulation/records/reports.h"
+#include "simulation/records/rules.h"
 
 namespace kavro {
 
@@ -22,6 +23,9 @@ Customer calculate_purchase(const List<Offer>& offers, float average_price, std:
 // Rounds every factor to one decimal in place and returns the offer with the highest rounded
 // factor that is not below `threshold`, a uniform draw among equal ones, or -1 when none is.
 std::int64_t choose_product(List<float>& factors, float threshold);
+
+// The appeal promotion adds to an offer's coolness under the rules: 0 under neutral ones.
+float promotion_appeal(float promotion_strength, const Rules& rules);
 
 // Drops the units that wear out this month and lowers the months left of the others.
 void wear_out(Customer& customer);

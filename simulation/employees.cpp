@@ -173,13 +173,19 @@ std::expected<List<Employee>, std::string> set_working_hours(List<Employee> empl
   return employees;
 }
 
-List<Employee> train_employees(List<Employee> employees, float training_investment) {
+List<Employee> train_employees(List<Employee> employees, float training_investment, float ceiling) {
   const float per_head = training_investment / static_cast<float>(employees.size());
-  for (Employee& e : employees) e.Skill = ((e.Skill * per_head) / 1000.0f + e.Skill) + 0.1f;
+  for (Employee& e : employees) {
+    // Training compounds on the skill reached, so without a ceiling a few months of it would
+    // raise output past anything a month can count.
+    const float trained = ((e.Skill * per_head) / 1000.0f + e.Skill) + 0.1f;
+    e.Skill = trained > ceiling ? std::max(e.Skill, ceiling) : trained;
+  }
   return employees;
 }
 
-Status Company::simulate_employees(const Decisionsold& decisions, const External_factors& factors) {
+Status Company::simulate_employees(const Decisionsold& decisions, const External_factors& factors,
+                                   const Rules& rules) {
   auto report = current_report(*this);
   if (!report) return error(report.error());
   Balance_sheet& sheet = (*report)->Balance_sheet;
@@ -232,8 +238,10 @@ Status Company::simulate_employees(const Decisionsold& decisions, const External
   if (!marketing_hours) return error(marketing_hours.error());
   Marketing_personelle = std::move(*marketing_hours);
 
-  Production_personelle = train_employees(std::move(Production_personelle), decisions.Investment_in_production_training);
-  Marketing_personelle = train_employees(std::move(Marketing_personelle), decisions.Investment_in_marketing_training);
+  Production_personelle = train_employees(std::move(Production_personelle),
+                                          decisions.Investment_in_production_training, rules.Skill_ceiling);
+  Marketing_personelle = train_employees(std::move(Marketing_personelle), decisions.Investment_in_marketing_training,
+                                         rules.Skill_ceiling);
   book_training(sheet, "Production personelle training", decisions.Investment_in_production_training);
   book_training(sheet, "Marketing personelle training", decisions.Investment_in_marketing_training);
 

@@ -9,6 +9,7 @@
 #include "simulation/records/employee.h"
 #include "simulation/records/finance.h"
 #include "simulation/records/list.h"
+#include "simulation/records/rules.h"
 
 namespace kavro {
 
@@ -61,8 +62,10 @@ Payroll_result calculate_payroll(List<Employee> employees, float raise);
 // Gives every employee the same daily hours; fails unless they are above 0.
 [[nodiscard]] std::expected<List<Employee>, std::string> set_working_hours(List<Employee> employees, float working_hours);
 
-// Raises every skill by the relative gain (investment per head) / 1000 and then by 0.1.
-List<Employee> train_employees(List<Employee> employees, float training_investment);
+// Raises every skill by the relative gain (investment per head) / 1000 and then by 0.1, never
+// past `ceiling` (a skill already above it is not lowered).
+List<Employee> train_employees(List<Employee> employees, float training_investment,
+                               float ceiling = default_skill_ceiling);
 
 // The rank an employee's productivity score takes in a sort: a score that is not a number (from
 // a broken configuration, e.g. a salary of 0) ranks below every other.

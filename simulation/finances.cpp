@@ -105,6 +105,13 @@ void borrow_or_repay(double increase_of_loans, Balance_sheet& sheet) {
 // Sums every line of the month into the report and moves the cash of the lines marked as cash.
 void sum_invoice_log(const List<FinanceReportEntry>& invoice_log, Financial_Report& report, double& balance) {
   for (const FinanceReportEntry& entry : invoice_log) {
+    if (in_group(entry, Finance_entry_group::loans)) {
+      // Borrowing and repaying is financing: it moves the cash, never the profit, so it is
+      // neither income nor expense and never taxed.
+      report.Loan_repayments += entry.Value;
+      if (entry.Cash_cost) balance += entry.Value;
+      continue;
+    }
     report.Net_Profit += entry.Value;
     if (entry.Value > 0) {
       report.Total_income += entry.Value;
@@ -117,7 +124,6 @@ void sum_invoice_log(const List<FinanceReportEntry>& invoice_log, Financial_Repo
         !in_group(entry, Finance_entry_group::bridge_loan_intrest)) {
       report.Operating_profit += entry.Value;
     }
-    if (in_group(entry, Finance_entry_group::loans)) report.Loan_repayments += entry.Value;
     if (in_group(entry, Finance_entry_group::bridge_loans)) report.Bridge_loan_repayments += entry.Value;
     if (entry.Cash_cost) balance += entry.Value;
   }
@@ -179,6 +185,21 @@ void book_private_equity(Balance_sheet& sheet) {
 }
 
 }  // namespace
+
+double bridge_loans_owed(const Company& company) {
+  double owed = 0;
+  if (company.Reports.empty()) return owed;
+  for (const FinanceReportEntry& line : company.Reports.back().Balance_sheet.Liabilities) {
+    if (line.Group == group_value(Finance_entry_group::bridge_loans)) owed += line.Value;
+  }
+  return owed;
+}
+
+bool is_past_credit_limit(const Company& company, const Rules& rules) {
+  // The bank covers a deficit with bridge loans only up to the credit limit; a company that
+  // needs more cannot pay its bills and leaves the market.
+  return rules.Credit_limit > 0 && bridge_loans_owed(company) > rules.Credit_limit;
+}
 
 double taxes_on(double operating_profit, float tax_rate) {
   if (!(operating_profit > 0)) return 0;

@@ -216,18 +216,31 @@ List<Company> generate_companies(std::int64_t count, const External_factors& fac
   return companies;
 }
 
-std::expected<Game_state, std::string> New_game(std::int64_t companies, std::string name, Sim_config config) {
-  return New_game(companies, std::move(name), std::move(config), random::fresh_seed());
+void apply_starting_rules(const Rules& rules, External_factors& factors, Company& template_company) {
+  factors.Intrest_rate = rules.Interest_rate;
+  factors.Bridge_loans_intrest_rate = rules.Bridge_loan_interest_rate;
+  factors.Material_price = rules.Material_price;
+  if (rules.Starting_balance > 0) template_company.Balance = rules.Starting_balance;
+  // Units that last several months fill the customers' homes, so demand settles below the
+  // first months' rush instead of every unit being bought again each month.
+  if (rules.Product_lifetime > 0) template_company.Offer.Product.Durabilty = rules.Product_lifetime;
 }
 
 std::expected<Game_state, std::string> New_game(std::int64_t companies, std::string name, Sim_config config,
-                                                std::uint64_t seed) {
+                                                const Rules& rules) {
+  return New_game(companies, std::move(name), std::move(config), random::fresh_seed(), rules);
+}
+
+std::expected<Game_state, std::string> New_game(std::int64_t companies, std::string name, Sim_config config,
+                                                std::uint64_t seed, const Rules& rules) {
   Game_state game;
   game.Seed = static_cast<std::int64_t>(seed);
   game.Step = -1;
   game.Step_simulated = false;
   game.Game_name = std::move(name);
+  game.Rules = rules;
   game.External_factors = new_game_external_factors();
+  apply_starting_rules(rules, game.External_factors, config.Default_company);
   auto population = generate_population(config, companies, 0, seed);
   if (!population) return std::unexpected(std::move(population.error()));
   game.Population = std::move(*population);

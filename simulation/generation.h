@@ -23,14 +23,20 @@ inline constexpr std::int64_t new_game_marketing_employees = 5;
 inline constexpr float new_game_working_hours = 8.0f;
 
 // A new game: month -1, the new game's external factors, the population drawn in parallel and
-// `companies` companies made from the configured template, every draw from streams of `seed`:
-// the same seed and configuration make the same game on any machine. Or the error of a
-// configuration that cannot make a population (generate_population's texts).
+// `companies` companies made from the configured template, every draw from streams of `seed` and
+// every month following `rules`: the same seed, configuration and rules make the same game on any
+// machine. Or the error of a configuration that cannot make a population (generate_population's
+// texts).
 [[nodiscard]] std::expected<Game_state, std::string> New_game(std::int64_t companies, std::string name,
-                                                              Sim_config config, std::uint64_t seed);
+                                                              Sim_config config, std::uint64_t seed,
+                                                              const Rules& rules = Rules{});
 // The same with a freshly drawn seed.
 [[nodiscard]] std::expected<Game_state, std::string> New_game(std::int64_t companies, std::string name,
-                                                              Sim_config config);
+                                                              Sim_config config, const Rules& rules = Rules{});
+
+// The rules' starting figures: the new game's interest rates and material price, and the
+// template's cash and product lifetime (0 keeps the template's own).
+void apply_starting_rules(const Rules& rules, External_factors& factors, Company& template_company);
 
 // The external factors every new game starts with.
 External_factors new_game_external_factors();

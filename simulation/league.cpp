@@ -11,6 +11,14 @@ bool has_played_length(const Game_state& game) {
   return game.Setup.Length > 0 && game.Step + 1 >= game.Setup.Length;
 }
 
+// The player's bankruptcy ends the game; a rival's only takes it out of the market.
+bool player_is_bankrupt(const Game_state& game) {
+  for (std::size_t i = 0; i < game.Companies.size(); ++i) {
+    if (game.Companies[i].Bankrupt && is_player_company(game, static_cast<std::int64_t>(i))) return true;
+  }
+  return false;
+}
+
 // Cash plus what the books call the company's own money: machines and warehouses at book value
 // less the loans and bridge loans owed at the end of the month.
 double equity_of(const Company& company) {
@@ -88,8 +96,8 @@ List<Market_share_series> market_share_history(const Game_state& game) {
 
 Game_result game_result(const Game_state& game) {
   Game_result result;
-  result.Ended = has_played_length(game);
-  if (result.Ended) result.Reason = "length";
+  result.Ended = has_played_length(game) || player_is_bankrupt(game);
+  if (result.Ended) result.Reason = player_is_bankrupt(game) ? "bankruptcy" : "length";
   result.Months_played = game.Step + 1;
   result.Length = game.Setup.Length;
   result.Ranking = List<Company_score>::empty_list();
@@ -99,6 +107,7 @@ Game_result game_result(const Game_state& game) {
     score.Company = static_cast<std::int64_t>(i);
     score.Name = company.Name;
     score.Player = is_player_company(game, score.Company);
+    score.Bankrupt = company.Bankrupt;
     score.Equity = equity_of(company);
     for (const Report& report : company.Reports) score.Cumulative_profit += report.Financial_Report.Net_Profit;
     score.Score = score.Equity + score.Cumulative_profit;
@@ -108,13 +117,15 @@ Game_result game_result(const Game_state& game) {
     result.Ranking.push_back(std::move(score));
   }
   std::stable_sort(result.Ranking.begin(), result.Ranking.end(), [](const Company_score& a, const Company_score& b) {
-    return std::tie(b.Score, b.Market_share) < std::tie(a.Score, a.Market_share);
+    // A bankrupt company ranks below every company still in business.
+    return std::tuple(!b.Bankrupt, b.Score, b.Market_share) < std::tuple(!a.Bankrupt, a.Score, a.Market_share);
   });
   for (std::size_t i = 0; i < result.Ranking.size(); ++i) result.Ranking[i].Rank = static_cast<std::int64_t>(i) + 1;
   return result;
 }
 
 Status check_game_goes_on(const Game_state& game) {
+  if (player_is_bankrupt(game)) return error("the game has ended: your company is bankrupt");
   if (has_played_length(game)) {
     return error("the game has ended after " + std::to_string(game.Setup.Length) + " months");
   }

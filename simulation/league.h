@@ -24,7 +24,8 @@ List<League_row> league_table(const Game_state& game, std::int64_t step);
 List<Market_share_series> market_share_history(const Game_state& game);
 
 // Whether the game has ended and every company ranked by score (equity plus cumulative profit,
-// then the last month's market share, then index).
+// then the last month's market share, then index; a bankrupt company last). A player's bankruptcy
+// ends the game.
 Game_result game_result(const Game_state& game);
 
 // Fails with "the game has ended after <n> months" once the chosen length has been played.

@@ -127,9 +127,10 @@ class Population {
   // and buys from at most one company. Changes only the owned units; never sells more than a
   // company's Items_in_storage. Customers buy in population order, each chunk of them drawing
   // from its own stream of `seed`: the month is the same whatever the number of `workers` that
-  // run at once (0: one per logical processor).
+  // run at once (0: one per logical processor). A bankrupt company has left the market; the
+  // rules add promotion's appeal to each offer.
   Economy_result simulate_economy(const List<Company>& companies, External_factors factors, unsigned workers = 0,
-                                  std::uint64_t seed = random::fresh_seed());
+                                  std::uint64_t seed = random::fresh_seed(), const Rules& rules = Rules{});
 
   friend bool operator==(const Population& a, const Population& b);
 

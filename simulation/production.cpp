@@ -169,7 +169,8 @@ std::expected<Machine_output, std::string> calculate_machine_production(const Ma
 
 std::expected<Production_output, std::string> produce(const List<Machine>& machines, const Product& product,
                                                       Production_report report, const External_factors& factors,
-                                                      List<Employee>& production_personelle) {
+                                                      List<Employee>& production_personelle, const Rules& rules,
+                                                      float ecological_share) {
   // One index of the staff for all machines instead of a search through the list per worker;
   // emplace keeps the first employee of an Id, as find_employee_by_id finds it, and an unknown
   // Id is left to find_employee_by_id for its error.
@@ -205,17 +206,24 @@ std::expected<Production_output, std::string> produce(const List<Machine>& machi
       machines.empty() ? 0.0f : static_cast<float>(produced) / static_cast<float>(machines.size());
 
   Production_output result{report, {}};
-  result.invoice.push_back(production_entry(
-      "Material costs", "The cost of materials used in your products", true,
-      -round(static_cast<double>(factors.Material_price) * static_cast<double>(report.Material_used), 2)));
+  // Better material costs more: each quality step above 1 adds to the price of every unit of it.
+  const double material_price = static_cast<double>(factors.Material_price) +
+                                static_cast<double>(rules.Material_quality_cost) *
+                                    (static_cast<double>(product.Material_quality) - 1.0);
+  result.invoice.push_back(production_entry("Material costs", "The cost of materials used in your products", true,
+                                            -round(material_price * static_cast<double>(report.Material_used), 2)));
+  // Ecological energy is dearer: its extra cost grows with every unit made and its share.
+  const double ecological_extra = static_cast<double>(rules.Ecological_energy_cost) * static_cast<double>(produced) *
+                                  (static_cast<double>(ecological_share) / 100.0);
   result.invoice.push_back(production_entry(
       "Energy costs", "The cost of energy used by machines in production", true,
-      -round(static_cast<double>(factors.Energy_price) * static_cast<double>(report.Energy_used), 2)));
+      -round(static_cast<double>(factors.Energy_price) * static_cast<double>(report.Energy_used) + ecological_extra,
+             2)));
   return result;
 }
 
 Status Company::calculate_production(const Decisionsold& decisions, const External_factors& factors,
-                                     Balance_sheet& sheet) {
+                                     Balance_sheet& sheet, const Rules& rules) {
   auto month = current_report(*this);
   if (!month) return error(month.error());
   // A failed step ends the month, not the program: the monthly step puts the game back.
@@ -237,7 +245,8 @@ Status Company::calculate_production(const Decisionsold& decisions, const Extern
   bought->report.Worker_surplus = assignment.worker_surplus;
 
   std::cerr << "Producing products\n";
-  auto output = produce(Machines, Offer.Product, bought->report, factors, Production_personelle);
+  auto output = produce(Machines, Offer.Product, bought->report, factors, Production_personelle, rules,
+                        decisions.Percentage_of_ecological_energy);
   if (!output) return fail(output.error());
   for (FinanceReportEntry& entry : output->invoice) sheet.add_to_income_statement(std::move(entry));
   (*month)->Production_report = output->report;

@@ -12,6 +12,7 @@
 #include "simulation/records/list.h"
 #include "simulation/records/product.h"
 #include "simulation/records/reports.h"
+#include "simulation/records/rules.h"
 
 namespace kavro {
 
@@ -57,9 +58,12 @@ struct Machine_output {
 Assignment assign_workers(List<Machine> machines, const List<Employee>& production_personelle);
 
 // Runs every machine and sums base, bonus, material and energy; books their costs.
+// `ecological_share` is the month's share of ecological energy in percent; the rules price it
+// and the material's quality.
 [[nodiscard]] std::expected<Production_output, std::string> produce(const List<Machine>& machines, const Product& product,
                                                       Production_report report, const External_factors& factors,
-                                                      List<Employee>& production_personelle);
+                                                      List<Employee>& production_personelle,
+                                                      const Rules& rules = Rules{}, float ecological_share = 0);
 
 // One machine's output from its assigned workers' average hours, skill and motivation; nothing
 // below its minimum of workers. Fails for a minimum of 0 or less, an assigned Id that is not in

@@ -14,5 +14,6 @@
 #include "simulation/records/league.h"
 #include "simulation/records/product.h"
 #include "simulation/records/reports.h"
+#include "simulation/records/rules.h"
 #include "simulation/records/sim_config.h"
 #include "simulation/records/views.h"

@@ -1,4 +1,4 @@
-// The ranges of the configuration's fields and of the company template's, and their check.
+// The ranges of the configuration's fields, of the company template's and of the rules, and their check.
 #include "simulation/settings_ranges.h"
 
 #include <cstdint>
@@ -88,6 +88,24 @@ void check_template(Field_checks& checks, const Company& company) {
 }
 
 }  // namespace
+
+Status check_rules(const Rules& rules) {
+  Field_checks checks;
+  checks.check("Skill_ceiling", rules.Skill_ceiling, {0.1, false, 100});
+  checks.check("Promotion_appeal", rules.Promotion_appeal, {0, false, 100});
+  checks.check("Promotion_reference", rules.Promotion_reference, {1, false, most_money});
+  checks.check("Promotion_memory", rules.Promotion_memory, {0, false, 0.99});  // 1 would never fade
+  checks.check("Quality_development_cost", rules.Quality_development_cost, {1, false, most_money});
+  checks.check("Material_quality_cost", rules.Material_quality_cost, {0, false, most_factor});
+  checks.check("Ecological_energy_cost", rules.Ecological_energy_cost, {0, false, most_factor});
+  checks.check("Product_lifetime", static_cast<double>(rules.Product_lifetime), {0, false, 120});
+  checks.check("Interest_rate", rules.Interest_rate, {0, false, 1});
+  checks.check("Bridge_loan_interest_rate", rules.Bridge_loan_interest_rate, {0, false, 1});
+  checks.check("Credit_limit", rules.Credit_limit, {0, false, most_money});
+  checks.check("Starting_balance", rules.Starting_balance, {0, false, most_money});
+  checks.check("Material_price", rules.Material_price, {0, false, most_factor});
+  return checks.result();
+}
 
 Status check_sim_config(const Sim_config& config) {
   Field_checks checks;

@@ -1,6 +1,7 @@
-// The check of a configuration read from sim_config.json: every field within its range.
+// The checks of the settings files: every field of sim_config.json and of rules.json within its range.
 #pragma once
 
+#include "simulation/records/rules.h"
 #include "simulation/records/sim_config.h"
 #include "simulation/status.h"
 
@@ -12,5 +13,9 @@ namespace kavro {
 // units owned, employees, machines, warehouses) countable without overflow; the memory a
 // population needs is checked when a game is made. The reasons are in docs/RULES.md.
 [[nodiscard]] Status check_sim_config(const Sim_config& config);
+
+// Fails on the first rule out of its range, named by its key: "Promotion_memory must be 0.99 or
+// less". The ranges keep every figure a month computes from the rules finite.
+[[nodiscard]] Status check_rules(const Rules& rules);
 
 }  // namespace kavro

@@ -9,6 +9,7 @@
 #include "simulation/check.h"
 #include "simulation/decision_ranges.h"
 #include "simulation/random.h"
+#include "simulation/finances.h"
 #include "simulation/records.h"
 #include "simulation/records/finite.h"
 
@@ -74,6 +75,16 @@ Status check_figures_finite(const List<Company>& companies, const Sales_statisti
   return {};
 }
 
+// A bankrupt company runs no more months: it keeps its cash and debts, and its month is an
+// empty report, so every per-month list still has one element per month.
+void close_month_of_bankrupt(Company& company, const Decisionsold& decisions, std::int64_t month) {
+  Report closed;
+  closed.Month = month;
+  if (!company.Reports.empty()) closed.Balance_sheet.Liabilities = company.Reports.back().Balance_sheet.Liabilities;
+  company.Reports.push_back(std::move(closed));
+  company.Decision_history.push_back(decisions);
+}
+
 }  // namespace
 
 Status Game_state::Simulate_step() {
@@ -92,17 +103,22 @@ Status Game_state::Simulate_step() {
   std::fputs("=============== Simulating companies ==============\n", stderr);
   for (std::size_t i = 0; i < Companies.size(); ++i) {
     std::printf("--------------- Simulating company %zu -------------- \n", i);
+    if (Companies[i].Bankrupt) {
+      close_month_of_bankrupt(Companies[i], Current_decisions[i], Step);
+      continue;
+    }
     // The company's draws (turnover, hires) follow the game's seed, not the calling thread.
     const random::Scoped_stream draws(random::stream_seed(static_cast<std::uint64_t>(Seed), random::Purpose::company_month,
                                                           Step, static_cast<std::uint64_t>(i)));
-    if (Status status = Companies[i].simulate_company(Current_decisions[i], External_factors); !status) {
+    if (Status status = Companies[i].simulate_company(Current_decisions[i], External_factors, Rules); !status) {
       return status;
     }
   }
   std::fputs("Simulating companies done!\n", stderr);
   std::fputs("---------------- Simulatig economy ----------------\n", stderr);
   Economy_result economy = Population.simulate_economy(
-      Companies, External_factors, workers, random::stream_seed(static_cast<std::uint64_t>(Seed), random::Purpose::market, Step, 0));
+      Companies, External_factors, workers,
+      random::stream_seed(static_cast<std::uint64_t>(Seed), random::Purpose::market, Step, 0), Rules);
   if (!economy.status) return economy.status;
   std::fputs("Simulatig economy done!\n", stderr);
   std::fputs("================ Compiling reports =============== \n", stderr);
@@ -112,8 +128,11 @@ Status Game_state::Simulate_step() {
   Market_sales_statistics.push_back(market_statistics(economy.statistics.back(), Market_sales_statistics));
   for (std::size_t i = 0; i < Companies.size(); ++i) {
     std::printf("Compiling reports for company %zu\n", i);
-    Companies[i].compile_reports(economy.sales_entries[i], Market_sales_statistics.back(), Current_decisions[i],
-                                 economy.statistics[i], External_factors);
+    Company& company = Companies[i];
+    if (company.Bankrupt) continue;
+    company.compile_reports(economy.sales_entries[i], Market_sales_statistics.back(), Current_decisions[i],
+                            economy.statistics[i], External_factors);
+    company.Bankrupt = is_past_credit_limit(company, Rules);
   }
 
   if (Status finite = check_figures_finite(Companies, Market_sales_statistics.back()); !finite) return finite;

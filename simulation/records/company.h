@@ -15,6 +15,7 @@
 #include "simulation/records/list.h"
 #include "simulation/records/product.h"
 #include "simulation/records/reports.h"
+#include "simulation/records/rules.h"
 #include "simulation/status.h"
 
 namespace kavro {
@@ -40,14 +41,16 @@ struct Company {
   std::int64_t Items_in_storage = 0;        ///< finished units in stock
   List<Machine> Machines;                   ///< the production machines
   List<Employee> Production_personelle;     ///< the production employees (type 0)
+  bool Bankrupt = false;                    ///< past its credit limit: out of the market for good
 
   // The company's whole month before the market: personnel, product, production, logistics.
-  [[nodiscard]] Status simulate_company(Decisionsold decisions, External_factors factors);
+  [[nodiscard]] Status simulate_company(Decisionsold decisions, External_factors factors, const Rules& rules = Rules{});
   // The personnel phase: turnover, layoffs, hires, pay, hours, training, motivation.
-  [[nodiscard]] Status simulate_employees(const Decisionsold& decisions, const External_factors& factors);
+  [[nodiscard]] Status simulate_employees(const Decisionsold& decisions, const External_factors& factors,
+                            const Rules& rules = Rules{});
   // The production phase: machines bought and sold, workers assigned, output and its costs.
   [[nodiscard]] Status calculate_production(const Decisionsold& decisions, const External_factors& factors,
-                              Balance_sheet& sheet);
+                              Balance_sheet& sheet, const Rules& rules = Rules{});
   // The logistics phase: warehouses bought or sold as decided.
   [[nodiscard]] std::expected<Logistics_entries, std::string> calculate_logistics(const Decisionsold& decisions);
   // Completes the month's report after the market: sales report, stock, sales line, books.
@@ -74,7 +77,8 @@ struct Company {
                       Field{"Warehouses", &R::Warehouses},
                       Field{"Items_in_storage", &R::Items_in_storage},
                       Field{"Machines", &R::Machines},
-                      Field{"Production_personelle", &R::Production_personelle}};
+                      Field{"Production_personelle", &R::Production_personelle},
+                      Field{"Bankrupt", &R::Bankrupt}};
   }
   friend bool operator==(const Company&, const Company&) = default;
 };

@@ -13,6 +13,7 @@
 #include "simulation/records/game_setup.h"
 #include "simulation/records/list.h"
 #include "simulation/records/reports.h"
+#include "simulation/records/rules.h"
 #include "simulation/records/sim_config.h"
 #include "simulation/records/views.h"
 #include "simulation/status.h"
@@ -36,6 +37,7 @@ struct Game_state {
   List<Message> month_failures;
   Game_setup Setup;                                 ///< the settings the game was started with
   List<Rival> Rivals;                               ///< the computer rivals, in company order
+  ::kavro::Rules Rules;                             ///< the rules every month of this game follows
   std::int64_t Seed = 0;                            ///< every random stream of the game derives from it
   Sim_config Config;                                ///< the settings the game was made with
   std::int64_t Game_id = 0;                         ///< tells games apart (autosave slots); 0 for none
@@ -58,7 +60,8 @@ struct Game_state {
                       Field{"Game_id", &R::Game_id},
                       Field{"month_failures", &R::month_failures},
                       Field{"Setup", &R::Setup},
-                      Field{"Rivals", &R::Rivals}};
+                      Field{"Rivals", &R::Rivals},
+                      Field{"Rules", &R::Rules}};
   }
 
   // Runs one month: every company, the market, then every company's report and books.

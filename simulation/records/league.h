@@ -60,20 +60,22 @@ struct Company_score {
   double Cumulative_profit = 0;     ///< the net profit of every month, summed
   double Score = 0;                 ///< equity plus cumulative profit
   float Market_share = 0;           ///< the last month's share; breaks a tie of scores
+  bool Bankrupt = false;            ///< past its credit limit; ranks below every other company
 
   static constexpr auto fields() {
     using R = Company_score;
     return std::tuple{Field{"Rank", &R::Rank},   Field{"Company", &R::Company},
                       Field{"Name", &R::Name},   Field{"Player", &R::Player},
                       Field{"Equity", &R::Equity}, Field{"Cumulative_profit", &R::Cumulative_profit},
-                      Field{"Score", &R::Score}, Field{"Market_share", &R::Market_share}};
+                      Field{"Score", &R::Score}, Field{"Market_share", &R::Market_share},
+                      Field{"Bankrupt", &R::Bankrupt}};
   }
 };
 
 // Whether the game has ended, and the ranking: final once ended, the standing so far before.
 struct Game_result {
   bool Ended = false;           ///< true once no further month can be run
-  std::string Reason;           ///< why it ended: "length"; empty while it goes on
+  std::string Reason;           ///< why it ended: "length" or "bankruptcy"; empty while it goes on
   std::int64_t Months_played = 0;  ///< months simulated
   std::int64_t Length = 0;      ///< months the game lasts; 0 is open-ended
   List<Company_score> Ranking;  ///< every company, best first

@@ -61,9 +61,10 @@ std::string rival_name(std::int64_t company) {
   return std::string(rival_names[static_cast<std::size_t>(company - 1) % rival_names.size()]);
 }
 
-std::expected<Game_state, std::string> make_game(const Game_setup& setup, const Sim_config& config) {
+std::expected<Game_state, std::string> make_game(const Game_setup& setup, const Sim_config& config,
+                                                 const Rules& rules) {
   // Every draw of the new game, and of its months, follows from the seed.
-  auto made = New_game(1 + setup.Rivals, setup.Company_name, config, static_cast<std::uint64_t>(setup.Seed));
+  auto made = New_game(1 + setup.Rivals, setup.Company_name, config, static_cast<std::uint64_t>(setup.Seed), rules);
   if (!made) return made;
   Game_state game = std::move(*made);
   game.Companies[0].Name = setup.Company_name;

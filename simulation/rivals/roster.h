@@ -33,7 +33,8 @@ List<Rival> deal_rivals(const Game_setup& setup);
 std::string rival_name(std::int64_t company);
 
 // A new game from a checked setup whose seed is not 0: the player's company 0 and the rivals,
-// every draw of the new game following from the seed.
-[[nodiscard]] std::expected<Game_state, std::string> make_game(const Game_setup& setup, const Sim_config& config);
+// every draw of the new game following from the seed, every month following `rules`.
+[[nodiscard]] std::expected<Game_state, std::string> make_game(const Game_setup& setup, const Sim_config& config,
+                                                               const Rules& rules = Rules{});
 
 }  // namespace kavro

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <initializer_list>
 #include <numeric>
+#include <string>
 
+#include "service/rules_settings.h"
 #include "tests/service/service_fixture.h"
 #include "tests/simulation/rival_ranges.h"
 
@@ -28,9 +30,11 @@ std::string company_json(std::int64_t company) { return arguments({std::to_strin
 
 class Rival_game : public Service_test {
  protected:
-  // Loads a configuration of `population_size` customers and starts a game with the setup.
+  // Loads a configuration of `population_size` customers and starts a game with the setup. The
+  // game plays by neutral rules: a market this small could not keep a company out of bankruptcy.
   void start(const Game_setup& setup, std::int64_t population_size = 5000) {
     folder_.write_sim_config(shipped_sim_config_with_population(population_size));
+    folder_.write_rules("{}");
     ASSERT_EQ(ok("Initial_app_load"), "null");
     ASSERT_EQ(ok("Start_game", setup_json(setup)), "-1");
   }
@@ -70,6 +74,24 @@ TEST_F(Rival_game, StartMakesThePlayersCompanyAndTheRivalsAndReportsThePickedSee
     }
   }
   EXPECT_EQ(players, 1);
+}
+
+TEST_F(Rival_game, PlaysByTheDataFoldersRulesOrTheShippedStandardOnesAndABrokenFileStartsNothing) {
+  folder_.write_sim_config(shipped_sim_config_with_population(500));
+  ASSERT_EQ(ok("Initial_app_load"), "null");
+  ASSERT_EQ(ok("Start_game", setup_json({"Ada", 1, "easy", 12, 5})), "-1");
+  EXPECT_EQ(std::stod(ok("Get_bank_balance", company_json(0))), shipped_standard_rules().Starting_balance)
+      << "no rules file: the shipped Standard rules";
+
+  folder_.write_rules("{\"Starting_balance\": 250000}");
+  ASSERT_EQ(ok("Start_game", setup_json({"Ada", 1, "easy", 12, 6})), "-1");
+  EXPECT_EQ(ok("Get_bank_balance", company_json(1)), "250000");
+
+  folder_.write_rules("{\"Promotion_memory\": 2}");
+  EXPECT_EQ(failure("Start_game", setup_json({"Ada", 1, "easy", 12, 7})),
+            "error in rules.json: Promotion_memory must be 0.99 or less");
+  EXPECT_EQ(record<Game_setup>("Get_game_setup").Seed, 6) << "the running game stays";
+  EXPECT_EQ(ok("Get_bank_balance", company_json(0)), "250000");
 }
 
 TEST_F(Rival_game, BadSetupsAreRefusedAndTheRunningGameStays) {

@@ -55,6 +55,10 @@ class Simulation_folder {
   void write_sim_config(std::string_view text) const {
     std::ofstream(path_ / "config" / "sim_config.json", std::ios::binary) << text;
   }
+  void write_rules(std::string_view text) const {
+    std::filesystem::create_directories(path_ / "defaults");
+    std::ofstream(path_ / "defaults" / "rules.json", std::ios::binary) << text;
+  }
 
  private:
   std::filesystem::path path_;

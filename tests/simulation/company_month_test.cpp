@@ -117,6 +117,26 @@ TEST_F(CompanyMonth, BooksPersonnelInvestmentsMachinesOutputAndWarehousesInThatO
   EXPECT_EQ(company.Decision_history.back(), decisions);
 }
 
+TEST_F(CompanyMonth, TheAskedPriceIsThePriceFromThisMonthOnAndZeroKeepsIt) {
+  company.Offer.Price = 100.0f;
+  decisions.Selling_price = 80.0f;
+  ASSERT_TRUE(run());
+  EXPECT_EQ(company.Offer.Price, 80.0f);
+
+  company.Reports = List<Report>::empty_list();
+  decisions.Selling_price = 0.0f;
+  ASSERT_TRUE(run());
+  EXPECT_EQ(company.Offer.Price, 80.0f) << "0 asks for no change";
+}
+
+TEST(PromotionStrength, RemembersAShareOfLastMonthOnlyUnderTheRule) {
+  Rules rules;
+  EXPECT_EQ(promotion_strength(1000.0f, 5000.0f, rules), 1000.0f) << "neutral: this month alone";
+  rules.Promotion_memory = 0.5f;
+  EXPECT_EQ(promotion_strength(1000.0f, 5000.0f, rules), 3500.0f);
+  EXPECT_EQ(promotion_strength(0.0f, 3500.0f, rules), 1750.0f) << "fades once it stops";
+}
+
 TEST_F(CompanyMonth, NegativeBonusStillAddsBasePlusBonusToTheStock) {
   company.Items_in_storage = 100;
   for (Employee& e : company.Production_personelle) e.Skill = 0.4f;  // 0.5 after training

@@ -147,6 +147,24 @@ TEST(Training, AddsTheRelativeGainPerHeadAndATenth) {
   EXPECT_TRUE(train_employees(List<Employee>::empty_list(), 5000.0f).empty());
 }
 
+TEST(Training, StopsAtTheCeilingAndNeverLowersASkillAboveIt) {
+  struct Case {
+    float skill, investment_per_head, ceiling, expected;
+  };
+  const Case cases[] = {
+      {1.0f, 1000.0f, 5.0f, 2.1f},   // below the ceiling the rule is unchanged: 2s + 0.1
+      {2.1f, 1000.0f, 5.0f, 4.3f},
+      {4.3f, 1000.0f, 5.0f, 5.0f},   // would be 8.7
+      {5.0f, 1e9f, 5.0f, 5.0f},
+      {6.0f, 1000.0f, 5.0f, 6.0f},   // a skill already above it stays
+      {2.0f, 0.0f, 2.05f, 2.05f},
+  };
+  for (const Case& c : cases) {
+    const List<Employee> trained = train_employees({employee(0, c.skill)}, c.investment_per_head, c.ceiling);
+    EXPECT_FLOAT_EQ(trained[0].Skill, c.expected) << c.skill << " trained with " << c.investment_per_head;
+  }
+}
+
 TEST(Motivation, CheckValueOfAnUntrainedEmployeeAtTheMinimumWage) {
   const List<Employee> before{employee(0, 1.0f, 1.0f, 8.0f, 60000.0f)};
   const List<Employee> trained = train_employees(before, 0.0f);

@@ -112,11 +112,11 @@ const std::vector<Books_case> books_cases = {
      {{"Internal storage costs", -500}, {"External storage", -40002}, {"Taxes", 0}},
      {{"Private equity", 0}},
      59498},
-    {"a new loan is income, counts as operating profit, and bears no interest yet",
+    {"a new loan is financing: it brings cash, is never taxed and bears no interest yet",
      {.increase_of_loans = 100000},
-     {{"Internal storage costs", 0}, {"Income from bank loan", 100000}, {"Taxes", -14700}},
+     {{"Internal storage costs", 0}, {"Income from bank loan", 100000}, {"Taxes", 0}},
      {{"Bank loan", 100000}, {"Private equity", -100000}},
-     85300},
+     100000},
     {"a carried loan bears interest the month after",
      {.balance = 85300, .has_previous_month = true, .previous_liabilities = {bank_loan(100000)}},
      {{"Internal storage costs", 0}, {"Intrest payments", -12500}, {"Taxes", 0}},
@@ -231,21 +231,37 @@ TEST(CalculateBudget, SumsTheInvoiceLogIntoTheReport) {
   Company company = company_for(month);
   const Financial_Report report = close_books(company, month);
 
-  // Operating profit 5000 - 100 - 400 + 2000 (the interest of 1250 is left out);
-  // 6500 * 0.147f is just under 955.5 and rounds to it.
-  EXPECT_EQ(report.Total_income, 7000);
+  // Operating profit 5000 - 100 - 400 (the interest of 1250 and the new loan of 2000 are left
+  // out); 4500 * 0.147f is just under 661.5 and rounds to it.
+  EXPECT_EQ(report.Total_income, 5000);
   EXPECT_EQ(report.Loan_repayments, 2000);
   EXPECT_EQ(report.Bridge_loan_repayments, 0);
   EXPECT_EQ(report.New_bridge_loan, 0);
   EXPECT_EQ(report.Non_cash_costs, -100);
-  EXPECT_EQ(report.Cash_costs, -400 - 1250 - 955.5);
+  EXPECT_EQ(report.Cash_costs, -400 - 1250 - 661.5);
   EXPECT_EQ(report.Total_expenses_before_tax, -1750);
-  EXPECT_EQ(report.Total_expenses_after_tax, -1750 - 955.5);
-  EXPECT_EQ(report.Operating_profit, 6500);
-  EXPECT_EQ(report.Taxes, -955.5);
-  EXPECT_EQ(report.Net_Profit, 7000 - 1750 - 955.5);
-  // The depreciation does not move the cash.
-  EXPECT_EQ(company.Balance, 1000 + 5000 - 400 - 1250 + 2000 - 955.5);
+  EXPECT_EQ(report.Total_expenses_after_tax, -1750 - 661.5);
+  EXPECT_EQ(report.Operating_profit, 4500);
+  EXPECT_EQ(report.Taxes, -661.5);
+  EXPECT_EQ(report.Net_Profit, 5000 - 1750 - 661.5);
+  // The depreciation does not move the cash; the loan does.
+  EXPECT_EQ(company.Balance, 1000 + 5000 - 400 - 1250 + 2000 - 661.5);
+}
+
+TEST(CalculateBudget, ARepaymentIsNoExpenseAndLowersNoTax) {
+  const Month month{.balance = 10000,
+                    .has_previous_month = true,
+                    .previous_liabilities = {bank_loan(5000)},
+                    .month_lines = {sales(1000)},
+                    .increase_of_loans = -5000};
+  Company company = company_for(month);
+  const Financial_Report report = close_books(company, month);
+  EXPECT_EQ(report.Loan_repayments, -5000);
+  EXPECT_EQ(report.Operating_profit, 1000);
+  EXPECT_EQ(report.Taxes, -147);
+  EXPECT_EQ(report.Total_expenses_before_tax, -625) << "the interest only";
+  EXPECT_EQ(report.Net_Profit, 1000 - 625 - 147);
+  EXPECT_EQ(company.Balance, 10000 + 1000 - 625 - 5000 - 147);
 }
 
 TEST(CalculateBudget, BridgeLoansChangeOnlyTheirFieldsOfTheReport) {

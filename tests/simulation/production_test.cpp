@@ -204,6 +204,38 @@ TEST(Produce, SumsEveryMachineAndBooksMaterialAndEnergy) {
   EXPECT_EQ(output->invoice[0].Group, group_value(Finance_entry_group::production));
 }
 
+TEST(Produce, UnderTheRulesMaterialQualityAndEcologicalEnergyCostPerUnit) {
+  Rules rules;
+  rules.Material_quality_cost = 4;
+  rules.Ecological_energy_cost = 2;
+  Product product;
+  product.Material_use = 2.0f;
+  product.Material_quality = 11;
+  const List<Machine> machines{staffed({0, 1, 2})};
+  const struct {
+    float quality, ecological_share;
+    std::vector<double> costs;
+  } cases[] = {
+      {1, 0, {-330000.0, -48.1}},                       // the plain prices (one machine's energy)
+      {11, 0, {-(10.0 + 4 * 10) * 33000, -48.1}},       // ten quality steps up
+      {1, 50, {-330000.0, -(48.1 + 2 * 16500 * 0.5)}},  // half the energy ecological
+  };
+  for (const auto& c : cases) {
+    List<Employee> staff{employee(0, 1.1f), employee(1, 1.1f), employee(2, 1.1f), employee(3)};
+    product.Material_quality = c.quality;
+    testing::internal::CaptureStdout();
+    const auto output = produce(machines, product, Production_report{}, fixture::factors(), staff, rules,
+                                c.ecological_share);
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(output);
+    EXPECT_EQ(output->report.Products_produced, 16500);
+    const std::vector<double> costs = fixture::values(output->invoice);
+    ASSERT_EQ(costs.size(), 2u);
+    EXPECT_NEAR(costs[0], c.costs[0], 0.005) << c.quality;
+    EXPECT_NEAR(costs[1], c.costs[1], 0.005) << c.ecological_share;
+  }
+}
+
 TEST(Produce, WithoutMachinesNothingAndAnAverageOfZero) {
   List<Employee> staff = employees(3);
   const auto output = produce(List<Machine>::empty_list(), Product{}, Production_report{}, fixture::factors(), staff);

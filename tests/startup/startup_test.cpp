@@ -74,8 +74,9 @@ class Startup : public testing::Test {
 };
 
 TEST(Settings_files, are_embedded_byte_for_byte_with_their_crlf) {
-  ASSERT_EQ(kavro::settings_files().size(), 4u);
+  ASSERT_EQ(kavro::settings_files().size(), 5u);
   EXPECT_EQ(kavro::settings_files()[3].path, "simulation/defaults/decisions.json");
+  EXPECT_EQ(kavro::settings_files()[4].path, "simulation/defaults/rules.json");
   for (const auto& file : kavro::settings_files())
     EXPECT_EQ(file.bytes, read_file(fs::path(KAVRO_SOURCE_DIR) / file.path)) << file.path;
   const auto& sim_config = kavro::settings_files()[1];

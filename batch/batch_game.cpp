@@ -1,0 +1,117 @@
+// Running one batch game as the game service runs it: the rivals decide when the player is ready.
+#include "batch/batch_game.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <utility>
+
+#include "batch/csv_rows.h"
+#include "batch/player_strategies.h"
+#include "cmake/embed/embedded_files.h"
+#include "platform/platform.h"
+#include "service/monthly_step.h"
+#include "service/rival_month.h"
+#include "service/rules_settings.h"
+#include "service/settings_file.h"
+#include "simulation/decision_ranges.h"
+#include "simulation/fatal.h"
+#include "simulation/json/json.h"
+#include "simulation/league.h"
+#include "simulation/rivals/rival_view.h"
+#include "simulation/rivals/roster.h"
+
+namespace kavro {
+namespace {
+
+std::expected<Rules, Batch_failure> rules_of(const std::string& choice) {
+  if (choice == "standard") return shipped_standard_rules();
+  if (choice == "neutral") return Rules{};
+  auto rules = load_rules_file(platform::path_from_text(choice));
+  if (!rules) return std::unexpected(Batch_failure{2, rules.error()});
+  return *rules;
+}
+
+// The shipped configuration, with the population the options ask for. A smaller population keeps
+// the market's size: each customer stands for as many of the shipped game's customers and wants
+// as many times their units, so the companies' output meets the same demand as in a played game.
+Sim_config config_of(const Batch_options& options) {
+  Sim_config config;
+  const auto files = settings_files();
+  const auto shipped = std::ranges::find(files, std::string_view("simulation/config/sim_config.json"), &Embedded_file::path);
+  if (shipped == files.end() || !json::read_text(shipped->bytes, config)) fatal("the shipped configuration is broken");
+  if (options.population > 0 && options.population < config.Population_size) {
+    const std::int64_t weight = config.Population_size / options.population;
+    config.Min_base_need *= weight;
+    config.Max_base_need = (config.Max_base_need - 1) * weight + 1;  // the largest need is one below it
+  }
+  if (options.population > 0) config.Population_size = options.population;
+  return config;
+}
+
+// The months of a decisions file, each checked as a month checks it, so a bad file is told before
+// the game starts.
+std::expected<List<Decisionsold>, Batch_failure> decisions_of(const std::string& name) {
+  const std::filesystem::path path = platform::path_from_text(name);
+  const auto text = read_settings_file(path);
+  if (!text) return std::unexpected(Batch_failure{2, read_failure_text(text.error(), "the decisions file", path)});
+  List<Decisionsold> months = List<Decisionsold>::empty_list();
+  const auto parsed = json::parse(*text);
+  if (!parsed || parsed->kind != json::Value::Kind::array || parsed->elements.empty() ||
+      !json::read(*parsed, months)) {
+    return std::unexpected(Batch_failure{2, "the decisions file must hold a JSON array of one or more decisions records"});
+  }
+  for (std::size_t month = 0; month < months.size(); ++month) {
+    if (Status valid = check_decisions(months[month]); !valid) {
+      return std::unexpected(Batch_failure{2, "the decisions file, month " + std::to_string(month + 1) + ": " + valid.error()});
+    }
+  }
+  return months;
+}
+
+}  // namespace
+
+std::expected<void, Batch_failure> run_batch_game(const Batch_options& options, std::ostream& csv,
+                                                  std::ostream& progress) {
+  const auto rules = rules_of(options.rules);
+  if (!rules) return std::unexpected(rules.error());
+  List<Decisionsold> file_decisions = List<Decisionsold>::empty_list();
+  if (!options.decisions_file.empty()) {
+    auto read = decisions_of(options.decisions_file);
+    if (!read) return std::unexpected(read.error());
+    file_decisions = std::move(*read);
+  }
+
+  Game_setup setup;
+  setup.Company_name = "Player";
+  setup.Rivals = options.rivals;
+  setup.Difficulty = options.difficulty;
+  const bool panel_length = options.months == 12 || options.months == 24 || options.months == 48;
+  setup.Length = panel_length ? options.months : 0;
+  setup.Seed = options.seed;
+  auto made = make_game(setup, config_of(options), *rules);
+  if (!made) return std::unexpected(Batch_failure{2, made.error()});
+  Game_state game = std::move(*made);
+  Game_state snapshot;
+  bool snapshot_taken = false;
+  const std::string strategy = options.strategy.empty() ? "decisions-file" : options.strategy;
+
+  write_csv_header(csv);
+  for (std::int64_t month = 0; month < options.months; ++month) {
+    if (!check_game_goes_on(game)) break;
+    const Rival_view view = observe_company(game, 0);
+    game.Current_decisions[0] =
+        options.strategy.empty()
+            ? file_decisions[static_cast<std::size_t>(std::min<std::int64_t>(
+                  month, static_cast<std::int64_t>(file_decisions.size()) - 1))]
+            : *decide_player_month(options.strategy, view);
+    game.Decisions_submitted[0] = true;
+    auto stepped = trigger_month_with_rivals({game, snapshot, snapshot_taken});
+    if (!stepped) return std::unexpected(Batch_failure{1, "month " + std::to_string(month) + ": " + stepped.error()});
+    write_csv_month(csv, game, game.Step, strategy);
+    progress << "kavro-batch: seed " << options.seed << ", " << strategy << ": month " << month + 1 << " of "
+             << options.months << " done" << std::endl;
+  }
+  return {};
+}
+
+}  // namespace kavro

@@ -1,0 +1,23 @@
+// One batch game: made from the options, the player driven month by month, rows written as CSV.
+#pragma once
+
+#include <expected>
+#include <ostream>
+#include <string>
+
+#include "batch/batch_options.h"
+
+namespace kavro {
+
+// What went wrong: a bad file (exit code 2) or a month the game refused (exit code 1).
+struct Batch_failure {
+  int exit_code = 1;
+  std::string text;
+};
+
+// Runs the game the options describe, writing the CSV header and one row per company and month
+// to `csv` and a line per month to `progress`. Stops early when the player's bankruptcy ends it.
+[[nodiscard]] std::expected<void, Batch_failure> run_batch_game(const Batch_options& options, std::ostream& csv,
+                                                  std::ostream& progress);
+
+}  // namespace kavro

@@ -1,0 +1,55 @@
+// Rules: the settings of a game's rules, kept with the game; neutral values give the plain month.
+#pragma once
+
+#include <cstdint>
+#include <tuple>
+
+#include "simulation/records/field.h"
+
+namespace kavro {
+
+// Highest skill training can reach. It holds in every game: without it, training compounds
+// until output no longer fits a count and every later month fails.
+inline constexpr float default_skill_ceiling = 5.0f;
+
+// Quality development investment that raises a product's development factor by 1 in the plain game.
+inline constexpr float plain_quality_development_cost = 1000000.0f;
+
+// Every rule of the month that a game may switch on. The member initialisers are the neutral
+// values: with them a month runs exactly as the plain game (apart from the skill ceiling, which
+// every game keeps). The Standard set of a new game from the setup lives in a rules file.
+struct Rules {
+  float Skill_ceiling = default_skill_ceiling;  ///< no skill grows past this
+  float Promotion_appeal = 0;             ///< appeal added by promotion at e−1 times the reference strength
+  float Promotion_reference = 1000000;    ///< promotion strength of one step of appeal's logarithm
+  float Promotion_memory = 0;             ///< share of last month's promotion strength still felt
+  float Quality_development_cost = plain_quality_development_cost;  ///< investment per step of development
+  float Material_quality_cost = 0;        ///< extra material price per unit and quality step above 1
+  float Ecological_energy_cost = 0;       ///< extra cost per unit made with wholly ecological energy
+  std::int64_t Product_lifetime = 0;      ///< months a unit lasts; 0 keeps the product's own
+  float Interest_rate = 0;                ///< monthly interest on bank loans
+  float Bridge_loan_interest_rate = 0;    ///< monthly interest on bridge loans
+  double Credit_limit = 0;                ///< bridge loans past this make a company bankrupt; 0 never
+  double Starting_balance = 0;            ///< cash of every company of a new game; 0 keeps the template's
+  float Material_price = 10;              ///< price of a unit of material
+
+  static constexpr auto fields() {
+    using R = Rules;
+    return std::tuple{Field{"Skill_ceiling", &R::Skill_ceiling},
+                      Field{"Promotion_appeal", &R::Promotion_appeal},
+                      Field{"Promotion_reference", &R::Promotion_reference},
+                      Field{"Promotion_memory", &R::Promotion_memory},
+                      Field{"Quality_development_cost", &R::Quality_development_cost},
+                      Field{"Material_quality_cost", &R::Material_quality_cost},
+                      Field{"Ecological_energy_cost", &R::Ecological_energy_cost},
+                      Field{"Product_lifetime", &R::Product_lifetime},
+                      Field{"Interest_rate", &R::Interest_rate},
+                      Field{"Bridge_loan_interest_rate", &R::Bridge_loan_interest_rate},
+                      Field{"Credit_limit", &R::Credit_limit},
+                      Field{"Starting_balance", &R::Starting_balance},
+                      Field{"Material_price", &R::Material_price}};
+  }
+  friend bool operator==(const Rules&, const Rules&) = default;
+};
+
+}  // namespace kavro

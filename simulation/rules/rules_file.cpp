@@ -1,0 +1,31 @@
+// Reading and checking a rules file.
+#include "simulation/rules/rules_file.h"
+
+#include <tuple>
+
+#include "simulation/json/json.h"
+#include "simulation/settings_ranges.h"
+
+namespace kavro {
+namespace {
+
+bool is_known_key(std::string_view key) {
+  return std::apply([key](const auto&... field) { return ((field.name == key) || ...); }, Rules::fields());
+}
+
+}  // namespace
+
+std::expected<Rules, std::string> read_rules(std::string_view text) {
+  const auto parsed = json::parse(text);
+  if (!parsed) return std::unexpected("rules file is not valid JSON: " + parsed.error());
+  if (parsed->kind != json::Value::Kind::object) return std::unexpected("rules file must hold a JSON object");
+  for (const auto& [key, value] : parsed->members) {
+    if (!is_known_key(key)) return std::unexpected("unknown rule " + key);
+  }
+  Rules rules;
+  if (!json::read(*parsed, rules)) return std::unexpected("a rule in the rules file has a value of the wrong kind");
+  if (Status checked = check_rules(rules); !checked) return std::unexpected(checked.error());
+  return rules;
+}
+
+}  // namespace kavro

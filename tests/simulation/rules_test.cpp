@@ -1,0 +1,209 @@
+// Tests of the game's rules: the rules file, neutral rules against the plain month, the Standard
+// rules' levers, bankruptcy, and extreme decisions over 120 months.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "simulation/decision_ranges.h"
+#include "simulation/economy.h"
+#include "simulation/finances.h"
+#include "simulation/generation.h"
+#include "simulation/json/json.h"
+#include "simulation/league.h"
+#include "simulation/random.h"
+#include "simulation/rules/rules_file.h"
+
+namespace kavro {
+namespace {
+
+std::string source_file(const std::string& path) {
+  std::ifstream file(std::string(KAVRO_SOURCE_DIR) + "/" + path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+Sim_config small_config(std::int64_t population_size) {
+  Sim_config config;
+  EXPECT_TRUE(json::read_text(source_file("simulation/config/sim_config.json"), config));
+  config.Population_size = population_size;
+  return config;
+}
+
+Rules standard_rules() {
+  auto rules = read_rules(source_file("simulation/defaults/rules.json"));
+  EXPECT_TRUE(rules) << rules.error();
+  return rules.value_or(Rules{});
+}
+
+Decisionsold sound_decisions() {
+  Decisionsold d;
+  d.Material_quality = 1;
+  d.Working_hours_for_production = 8;
+  d.Working_hours_for_marketing = 8;
+  d.Base_pay_for_production = 60000;
+  d.Base_pay_for_marketing = 80000;
+  return d;
+}
+
+Status run_month(Game_state& game, const Decisionsold& decisions) {
+  for (std::size_t i = 0; i < game.Companies.size(); ++i) {
+    game.Current_decisions[i] = decisions;
+    game.Decisions_submitted[i] = true;
+  }
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  Status status = game.Simulate_step();
+  ::testing::internal::GetCapturedStdout();
+  ::testing::internal::GetCapturedStderr();
+  return status;
+}
+
+TEST(RulesFile, TheShippedStandardRulesAreValidAndNotNeutral) {
+  const Rules standard = standard_rules();
+  EXPECT_NE(standard, Rules{});
+  EXPECT_GT(standard.Credit_limit, 0);
+  EXPECT_GT(standard.Product_lifetime, 1);
+}
+
+TEST(RulesFile, RefusesWhatIsNotARuleOrOutOfRange) {
+  const struct {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"[1]", "rules file must hold a JSON object"},
+      {"{\"Promotion_apeal\": 1}", "unknown rule Promotion_apeal"},
+      {"{\"Promotion_memory\": 1}", "Promotion_memory must be 0.99 or less"},
+      {"{\"Credit_limit\": -5}", "Credit_limit must be 0 or more"},
+      {"{\"Product_lifetime\": \"six\"}", "a rule in the rules file has a value of the wrong kind"},
+  };
+  for (const auto& c : cases) {
+    const auto rules = read_rules(c.text);
+    ASSERT_FALSE(rules) << c.text;
+    EXPECT_EQ(rules.error(), c.error);
+  }
+  EXPECT_FALSE(read_rules("{"));
+  const auto partial = read_rules("{\"Interest_rate\": 0.02}");
+  ASSERT_TRUE(partial);
+  Rules expected;
+  expected.Interest_rate = 0.02f;
+  EXPECT_EQ(*partial, expected) << "keys left out keep their neutral values";
+}
+
+TEST(NeutralRules, ANewGameAndItsMonthsAreTheSameWithOrWithoutThem) {
+  random::set_seed(11);
+  Game_state plain = New_game(2, "plain", small_config(3000)).value();
+  random::set_seed(11);
+  Game_state neutral = New_game(2, "neutral", small_config(3000), Rules{}).value();
+  for (int month = 0; month < 3; ++month) {
+    random::set_seed(100 + static_cast<std::uint64_t>(month));
+    ASSERT_TRUE(run_month(plain, sound_decisions()));
+    random::set_seed(100 + static_cast<std::uint64_t>(month));
+    ASSERT_TRUE(run_month(neutral, sound_decisions()));
+  }
+  EXPECT_EQ(plain.Companies, neutral.Companies);
+  EXPECT_EQ(plain.Population, neutral.Population);
+}
+
+TEST(PromotionAppeal, RisesWithEveryFrancButEachLessThanTheOneBefore) {
+  const Rules standard = standard_rules();
+  EXPECT_EQ(promotion_appeal(5e6f, Rules{}), 0.0f);
+  float previous = promotion_appeal(0.0f, standard);
+  float previous_gain = INFINITY;
+  for (float strength = 1e6f; strength <= 1e7f; strength += 1e6f) {
+    const float appeal = promotion_appeal(strength, standard);
+    EXPECT_GT(appeal, previous);
+    EXPECT_LT(appeal - previous, previous_gain);
+    previous_gain = appeal - previous;
+    previous = appeal;
+  }
+}
+
+TEST(QualityDevelopment, CountsInStepsOfItsCostUnderTheRules) {
+  Decisionsold developing = sound_decisions();
+  developing.Quality_development_investment = 2000000;
+  Rules dearer;
+  dearer.Quality_development_cost = 10000000;
+  const struct {
+    Rules rules;
+    float gained;
+  } cases[] = {{Rules{}, 2.0f}, {dearer, 0.2f}};
+  for (const auto& c : cases) {
+    random::set_seed(5);
+    Game_state game = New_game(1, "development", small_config(200), c.rules).value();
+    const float before = game.Companies[0].Offer.Product.Quality_development_factor;
+    ASSERT_TRUE(run_month(game, developing));
+    EXPECT_FLOAT_EQ(game.Companies[0].Offer.Product.Quality_development_factor - before, c.gained);
+  }
+}
+
+TEST(Bankruptcy, PastTheCreditLimitACompanyLeavesTheMarketAndThePlayersEndsTheGame) {
+  Rules rules;
+  rules.Credit_limit = 100000;
+  random::set_seed(3);
+  Game_state game = New_game(2, "bankrupt", small_config(2000), rules).value();
+  game.Rivals.push_back(Rival{1, "all_rounder", "normal", 0});
+  Decisionsold careless = sound_decisions();
+  careless.Marketing = 5e6f;  // far more than the cash and the credit limit
+  game.Current_decisions[0] = careless;
+  game.Current_decisions[1] = sound_decisions();
+  game.Decisions_submitted[0] = game.Decisions_submitted[1] = true;
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  ASSERT_TRUE(game.Simulate_step());
+  ::testing::internal::GetCapturedStdout();
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(game.Companies[0].Bankrupt);
+  EXPECT_FALSE(game.Companies[1].Bankrupt);
+  EXPECT_GT(bridge_loans_owed(game.Companies[0]), rules.Credit_limit);
+
+  const Game_result result = game_result(game);
+  EXPECT_TRUE(result.Ended);
+  EXPECT_EQ(result.Reason, "bankruptcy");
+  EXPECT_EQ(result.Ranking.back().Company, 0) << "a bankrupt company ranks last";
+  EXPECT_EQ(check_game_goes_on(game).error(), "the game has ended: your company is bankrupt");
+
+  // The next month the bankrupt company sells nothing; its reports and history go on month by month.
+  const std::int64_t population = game.Population.size();
+  ASSERT_TRUE(run_month(game, sound_decisions()));
+  EXPECT_EQ(game.Companies[0].Reports.size(), 2u);
+  EXPECT_EQ(game.Companies[0].Decision_history.size(), 2u);
+  EXPECT_EQ(game.Companies[0].Reports.back().Sales_report.Company_sales_statistics.Products_sold, 0);
+  EXPECT_EQ(game.Population.size(), population) << "its customers stay";
+  EXPECT_GT(game.Companies[1].Reports.back().Sales_report.Company_sales_statistics.Products_sold, 0);
+}
+
+TEST(ExtremeDecisions, OneHundredTwentyMonthsNeverFailAndEveryFigureStaysFinite) {
+  // The highest value every money, price, quality and hours decision accepts, month after month.
+  Decisionsold extreme = sound_decisions();
+  const auto highest = [](std::string_view field) { return static_cast<float>(decision_range(field)->range.highest); };
+  extreme.Investment_in_production_training = highest("Investment_in_production_training");
+  extreme.Investment_in_marketing_training = highest("Investment_in_marketing_training");
+  extreme.Quality_development_investment = highest("Quality_development_investment");
+  extreme.Working_hours_for_production = highest("Working_hours_for_production");
+  extreme.Working_hours_for_marketing = highest("Working_hours_for_marketing");
+  extreme.Selling_price = highest("Selling_price");
+  extreme.Increase_of_loans = highest("Increase_of_loans");
+  extreme.Marketing = highest("Marketing");
+  extreme.Material_quality = highest("Material_quality");
+  extreme.Percentage_of_ecological_energy = highest("Percentage_of_ecological_energy");
+  for (const Rules& rules : {Rules{}, standard_rules()}) {
+    random::set_seed(8);
+    Game_state game = New_game(1, "extreme", small_config(500), rules).value();
+    for (int month = 0; month < 120; ++month) {
+      const Status status = run_month(game, extreme);
+      ASSERT_TRUE(status) << "month " << month << ": " << status.error();
+      const Company& company = game.Companies[0];
+      ASSERT_TRUE(std::isfinite(company.Balance)) << month;
+      ASSERT_TRUE(std::isfinite(company.Offer.Product.Quality_factor)) << month;
+      const Financial_Report& report = company.Reports.back().Financial_Report;
+      ASSERT_TRUE(std::isfinite(report.Net_Profit) && std::isfinite(report.Operating_profit)) << month;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kavro
