@@ -15,6 +15,9 @@ beforeAll(async () => {
   const config = JSON.parse(await readFile(config_path, 'utf8'));
   config.Population_size = 20000;
   await writeFile(config_path, JSON.stringify(config));
+  // A market this small could not keep a company out of bankruptcy under the Standard rules, and
+  // this test is about the rivals: the game plays by neutral ones.
+  await writeFile(path.join(session.server.folder, 'simulation/defaults/rules.json'), '{}');
 });
 afterAll(async () => session?.close());
 
