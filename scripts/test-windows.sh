@@ -28,8 +28,7 @@ cmake --build --preset windows -j "$(nproc)"
 ctest --preset windows -j "$(nproc)" -E 'TheStepTracesItsTime|ConfigurationsThatCannotMakeAPopulationStopTheProcess'
 
 
-# Under wine 8 a body of exactly 1 MiB is refused with 413 (Linux takes it); to be checked on Windows.
 KAVRO_WEB_PROGRAM="$PWD/build/windows/bin/kavro-web.exe" KAVRO_WEB_RUNNER=wine64 \
-  build/release/tests/shell/web_shell_test --gtest_brief=1 --gtest_filter=-Web_shell.takes_a_body_of_exactly_one_mebibyte
+  build/release/tests/shell/web_shell_test --gtest_brief=1
 
 scripts/time-month.sh - build/release/bin/kavro-web Linux wine64 build/windows/bin/kavro-web.exe wine64
