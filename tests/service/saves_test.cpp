@@ -51,8 +51,11 @@ class Saves_test : public Service_test {
 };
 
 TEST_F(Saves_test, ALoadedGameContinuesExactlyAsTheOriginal) {
-  // A game with rivals, whose strategies draw from the game's seed.
+  // A game with rivals, whose strategies draw from the game's seed, under rules whose effects
+  // carry from month to month; without a credit limit, since a market this small would bankrupt
+  // the player.
   folder_.write_sim_config(shipped_sim_config_with_population(5'000));
+  folder_.write_rules(R"({"Promotion_appeal": 2, "Promotion_memory": 0.5, "Interest_rate": 0.01, "Product_lifetime": 4})");
   ASSERT_EQ(ok("Initial_app_load"), "null");
   std::string setup = "[";
   setup += json::write(Game_setup{"Ada", 3, "hard", 24, 4711});
