@@ -50,7 +50,12 @@ struct Fuzzed_service {
   kavro::App app{prepare_simulation_folder()};
   kavro::Method_table table{app};
   Fuzzed_service() { KAVRO_CHECK(table.call("Initial_app_load", "[]").has_value(), "the settings do not load"); }
-  ~Fuzzed_service() { std::filesystem::remove_all(data_folder()); }
+  ~Fuzzed_service() {
+    // An autosave still writing holds its file open, and Windows cannot remove an open file.
+    app.wait_for_autosave();
+    std::error_code ignored;
+    std::filesystem::remove_all(data_folder(), ignored);
+  }
 };
 
 void check_answer(const kavro::Call_result& answer) {
