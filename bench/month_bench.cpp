@@ -21,10 +21,9 @@ Decisionsold month_decisions() {
   return decisions;
 }
 
-// Args: customers, companies. Timed: Trigger_simulation's work (snapshot and step).
-void BM_Month(benchmark::State& state) {
-  Game_state game = New_game(state.range(1), "bench", bench::shipped_config(state.range(0))).value();
-  for (Decisionsold& decisions : game.Current_decisions) decisions = month_decisions();
+// Times the snapshot and the step, as Trigger_simulation runs them, with every company's decisions
+// submitted; the month is undone between iterations so every one is alike. Arg 0: customers.
+void time_months(benchmark::State& state, Game_state& game) {
   Game_state snapshot;
   bool snapshot_taken = false;
   bench::Quiet_streams quiet;
@@ -36,6 +35,13 @@ void BM_Month(benchmark::State& state) {
     state.ResumeTiming();
   }
   bench::report(state, state.range(0));
+}
+
+// Args: customers, companies. Timed: Trigger_simulation's work (snapshot and step).
+void BM_Month(benchmark::State& state) {
+  Game_state game = New_game(state.range(1), "bench", bench::shipped_config(state.range(0))).value();
+  for (Decisionsold& decisions : game.Current_decisions) decisions = month_decisions();
+  time_months(state, game);
 }
 BENCHMARK(BM_Month)
     ->Args({100'000, 1})
@@ -90,17 +96,7 @@ void BM_MonthUnderRules(benchmark::State& state) {
     decisions.Working_hours_for_production = 8;
     decisions.Working_hours_for_marketing = 8;
   }
-  Game_state snapshot;
-  bool snapshot_taken = false;
-  bench::Quiet_streams quiet;
-  for (auto _ : state) {
-    for (std::size_t i = 0; i < game.Decisions_submitted.size(); ++i) game.Decisions_submitted[i] = true;
-    if (!trigger_month({game, snapshot, snapshot_taken})) state.SkipWithError("the month failed");
-    state.PauseTiming();
-    if (!revert_month({game, snapshot, snapshot_taken})) state.SkipWithError("the revert failed");
-    state.ResumeTiming();
-  }
-  bench::report(state, state.range(0));
+  time_months(state, game);
 }
 BENCHMARK(BM_MonthUnderRules)
     ->Args({1'000'000, 4, 0})

@@ -2,28 +2,16 @@
 // same population and the same months on any number of workers and on any thread.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 
+#include "shipped_config.h"
 #include "simulation/generation.h"
-#include "simulation/json/json.h"
 #include "simulation/rivals/rival_month.h"
 #include "simulation/rivals/roster.h"
 
 namespace kavro {
 namespace {
-
-Sim_config shipped_config_with_population(std::int64_t population_size) {
-  std::ifstream file(std::string(KAVRO_SOURCE_DIR) + "/simulation/config/sim_config.json", std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  Sim_config config;
-  EXPECT_TRUE(json::read_text(text.str(), config));
-  config.Population_size = population_size;
-  return config;
-}
 
 // The player's decisions, which differ by month: promotion that moves where the companies run
 // out of stock, hires and layoffs that draw employees and turnover.

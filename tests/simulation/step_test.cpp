@@ -3,26 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "shipped_config.h"
 #include "simulation/generation.h"
-#include "simulation/json/json.h"
 #include "simulation/random.h"
 
 namespace kavro {
 namespace {
-
-Sim_config shipped_config_with_population(std::int64_t population_size) {
-  std::ifstream file(std::string(KAVRO_SOURCE_DIR) + "/simulation/config/sim_config.json", std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  Sim_config config;
-  EXPECT_TRUE(json::read_text(text.str(), config));
-  config.Population_size = population_size;
-  return config;
-}
 
 // A new game of `companies` companies whose decisions for the first month are in.
 Game_state game_ready_to_run(std::int64_t companies, std::int64_t population_size = 2000) {
