@@ -16,19 +16,20 @@ timed_call() {  # timed_call <port> <token> <method> <arguments>
 }
 
 time_one() {  # time_one <runner or -> <kavro-web> <label>
-  local folder out pid port
+  local folder out pid port token=time-month-token
   folder=$(mktemp -d /tmp/kavro-time.XXXXXX)
   cp "$2" "$folder/"
   out="$folder/out"
-  if [[ $1 == - ]]; then "$folder/$(basename "$2")" --token t >"$out" 2>/dev/null & else "$1" "$folder/$(basename "$2")" --token t >"$out" 2>/dev/null & fi
+  if [[ $1 == - ]]; then "$folder/$(basename "$2")" --token "$token" >"$out" 2>/dev/null & else "$1" "$folder/$(basename "$2")" --token "$token" >"$out" 2>/dev/null & fi
   pid=$!
   for _ in $(seq 300); do grep -q 'served at' "$out" 2>/dev/null && break; sleep 0.2; done
   port=$(sed -n 's|^Kavro is served at http://127.0.0.1:\([0-9]*\)/.*|\1|p' "$out")
-  timed_call "$port" t Initial_app_load '[]' >/dev/null
+  [[ -n $port ]] || { echo "$3: kavro-web did not start" >&2; return 1; }
+  timed_call "$port" "$token" Initial_app_load '[]' >/dev/null
   local new_game month
-  new_game=$(timed_call "$port" t New_simulation '[]')
-  timed_call "$port" t Submit_decisions "[0,$decisions]" >/dev/null
-  month=$(timed_call "$port" t Trigger_simulation '[true]')
+  new_game=$(timed_call "$port" "$token" New_simulation '[]')
+  timed_call "$port" "$token" Submit_decisions "[0,$decisions]" >/dev/null
+  month=$(timed_call "$port" "$token" Trigger_simulation '[true]')
   kill -INT "$pid"
   wait "$pid" || true
   rm -rf "$folder"
