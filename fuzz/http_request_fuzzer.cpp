@@ -3,6 +3,7 @@
 // An input is whatever a peer sends. Each request found in it is answered in turn through the
 // server's own checks, router and method table, until one closes the connection; a request still
 // arriving has its head checked. Every answer must be one well-formed HTTP answer.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -62,8 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (status != 0) {
       require(answer.starts_with("HTTP/1.1 "));
       require(answer.find("\r\n\r\n") != std::string::npos);
-      // Every refusal is the JSON form of an error (an answer to HEAD has no body).
-      if (status >= 400 && !received.starts_with("HEAD")) require(answer.find("\r\n\r\n{\"error\":\"") != std::string::npos);
+      // Every refusal is the JSON form of an error (an answer to HEAD has no body; the parser skips
+      // blanks before the method).
+      const std::size_t method = std::min(received.find_first_not_of(" \t\r\n"), received.size());
+      const bool head = received.substr(method).starts_with("HEAD");
+      if (status >= 400 && !head) require(answer.find("\r\n\r\n{\"error\":\"") != std::string::npos);
     }
     received.remove_prefix(frame.size);
     if (close || status == 0 || status >= 400 || !stream.read_whole_request()) return 0;
