@@ -10,11 +10,7 @@ namespace kavro {
 namespace {
 
 // Numbers in the shortest form that reads back exactly, as in the game's JSON.
-std::string number(double value) {
-  std::string text;
-  json::append_number(text, value);
-  return text;
-}
+std::string number(double value) { return json::number_text(value); }
 
 // A name as one CSV field: quoted, quotes doubled.
 std::string quoted(std::string_view text) {

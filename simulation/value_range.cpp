@@ -6,24 +6,13 @@
 #include "simulation/json/writer.h"
 
 namespace kavro {
-namespace {
-
-// The shortest text of the bound, as the page and the settings file write numbers.
-std::string number_text(double value) {
-  std::string text;
-  json::append_number(text, value);
-  return text;
-}
-
-}  // namespace
-
 Status check_range(std::string_view name, double value, const Value_range& range) {
   const bool low_ok = range.above_lowest ? value > range.lowest : value >= range.lowest;
   if (!low_ok) {  // also a NaN, which compares false with everything
     return error(std::string(name) + " must be " +
-                 (range.above_lowest ? "above " + number_text(range.lowest) : number_text(range.lowest) + " or more"));
+                 (range.above_lowest ? "above " + json::number_text(range.lowest) : json::number_text(range.lowest) + " or more"));
   }
-  if (value > range.highest) return error(std::string(name) + " must be " + number_text(range.highest) + " or less");
+  if (value > range.highest) return error(std::string(name) + " must be " + json::number_text(range.highest) + " or less");
   return {};
 }
 

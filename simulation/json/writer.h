@@ -20,6 +20,8 @@ void append_integer(std::string& out, std::int64_t value);
 // previous value. This is the only place that rule lives.
 void append_number(std::string& out, float value);
 void append_number(std::string& out, double value);
+// The same number as a text of its own (error texts, CSV).
+std::string number_text(double value);
 
 // Appends a quoted, escaped string. Bytes that are not well-formed UTF-8 are written as U+FFFD,
 // so the document stays valid JSON whatever the text holds.
