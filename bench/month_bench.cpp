@@ -2,6 +2,7 @@
 // market, the reports and books; the month is undone between iterations so every one is alike.
 #include <benchmark/benchmark.h>
 
+#include <optional>
 #include <utility>
 
 #include "bench_support.h"
@@ -49,6 +50,35 @@ BENCHMARK(BM_Month)
     ->Args({1'000'000, 4})
     ->Args({1'000'000, 8})
     ->Args({10'000'000, 1})
+    ->Args({10'000'000, 4})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The first month after a new game, as a player meets it: the game was just made (its memory is
+// fresh) and started as the service starts one. Args: customers, companies. Timed: the month.
+void BM_FirstMonth(benchmark::State& state) {
+  bench::Quiet_streams quiet;
+  std::optional<Game_state> game;
+  Game_state snapshot;
+  for (auto _ : state) {
+    state.PauseTiming();
+    game.reset();
+    snapshot = Game_state{};
+    game = New_game(state.range(1), "bench", bench::shipped_config(state.range(0))).value();
+    for (std::size_t i = 0; i < game->Current_decisions.size(); ++i) {
+      game->Current_decisions[i] = month_decisions();
+      game->Decisions_submitted[i] = true;
+    }
+    bool snapshot_taken = false;
+    prepare_snapshot({*game, snapshot, snapshot_taken});
+    state.ResumeTiming();
+    if (!trigger_month({*game, snapshot, snapshot_taken})) state.SkipWithError("the month failed");
+  }
+  bench::report(state, state.range(0));
+}
+BENCHMARK(BM_FirstMonth)
+    ->Args({1'000'000, 4})
+    ->Args({10'000'000, 4})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

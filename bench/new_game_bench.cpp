@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "service/monthly_step.h"
 #include "simulation/generation.h"
 #include "simulation/random.h"
 #include "simulation/workers.h"
@@ -32,16 +33,20 @@ BENCHMARK(BM_GeneratePopulation)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// The whole new game at the shipped size, one worker per processor.
+// The whole new game as the service starts one: the game, then the snapshot its first month
+// reuses. One worker per processor. Args: customers, companies.
 void BM_NewGame(benchmark::State& state) {
   const Sim_config config = bench::shipped_config(state.range(0));
   for (auto _ : state) {
-    Game_state game = New_game(1, "Test_ui", config).value();
+    Game_state game = New_game(state.range(1), "Test_ui", config).value();
+    Game_state snapshot;
+    bool snapshot_taken = false;
+    prepare_snapshot({game, snapshot, snapshot_taken});
     benchmark::DoNotOptimize(game);
   }
   bench::report(state, state.range(0));
 }
-BENCHMARK(BM_NewGame)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NewGame)->Args({1'000'000, 1})->Args({10'000'000, 4})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The floor: the same number of normal draws from the same generator on every worker, and
 // nothing else. Args: customers, workers.

@@ -4,6 +4,7 @@
 
 #include "service/app.h"
 #include "service/check_request.h"
+#include "service/monthly_step.h"
 #include "service/rules_settings.h"
 #include "service/save_names.h"
 #include "simulation/generation.h"
@@ -32,6 +33,7 @@ std::expected<std::int64_t, std::string> App::Start_game(Game_setup setup) {
   if (!made) return std::unexpected(std::move(made.error()));
   game = std::move(*made);
   game.Game_id = new_game_id();
+  prepare_snapshot({game, step_snapshot, step_snapshot_taken});
   game_loaded = true;
   return game.Step;
 }

@@ -56,6 +56,7 @@ std::expected<std::int64_t, std::string> App::New_simulation() {
   if (!made) return std::unexpected(std::move(made.error()));
   game = std::move(*made);
   game.Game_id = new_game_id();
+  prepare_snapshot({game, step_snapshot, step_snapshot_taken});
   game_loaded = true;
   return game.Step;
 }

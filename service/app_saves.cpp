@@ -5,6 +5,7 @@
 
 #include "platform/platform.h"
 #include "service/app.h"
+#include "service/monthly_step.h"
 #include "service/save_names.h"
 #include "simulation/save/game_bytes.h"
 
@@ -27,8 +28,8 @@ std::expected<std::int64_t, std::string> App::Load_game(std::string name) {
   // The old game goes first, so two populations live at once only while the save is read.
   game = std::move(*loaded);
   step_snapshot = Game_state{};
-  step_snapshot_taken = false;
   forecast_copy_ = Game_state{};
+  prepare_snapshot({game, step_snapshot, step_snapshot_taken});
   game_loaded = true;
   return game.Step;
 }

@@ -25,6 +25,11 @@ std::expected<std::int64_t, std::string> trigger_month(Game_with_undo state) {
   return state.game.Step;
 }
 
+void prepare_snapshot(Game_with_undo state) {
+  state.step_snapshot = state.game;
+  state.step_snapshot_taken = false;
+}
+
 std::expected<std::int64_t, std::string> revert_month(Game_with_undo state) {
   if (!state.step_snapshot_taken || state.game.Step == state.step_snapshot.Step) {
     return std::unexpected("cannot go back to previous step");

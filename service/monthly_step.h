@@ -21,6 +21,11 @@ struct Game_with_undo {
 // exactly as it was before. Returns the new Step.
 [[nodiscard]] std::expected<std::int64_t, std::string> trigger_month(Game_with_undo state);
 
+// Makes the snapshot a copy of a game just made or loaded, without making it a month to undo:
+// the first month then copies into memory already mapped, as every later month does, instead
+// of faulting in a second set of customers' units while the player waits.
+void prepare_snapshot(Game_with_undo state);
+
 // Puts the game back as it was before its last month, once. Returns the Step after going back.
 [[nodiscard]] std::expected<std::int64_t, std::string> revert_month(Game_with_undo state);
 

@@ -197,6 +197,7 @@ struct Chunk_statistics {
     std::int64_t demand = 0, sold = 0;
   };
   std::vector<Company_sums> companies;
+  std::int64_t missing = 0;  ///< Base_need minus the units owned after the month, summed over the chunk
 
   void add_rating(std::size_t k, const market::Rating& rating) {
     for (std::size_t t = 0; t < rating.size(); ++t) companies[k].ratings[t] += rating[t];
@@ -207,7 +208,7 @@ struct Chunk_statistics {
 
 Economy_result zeroed_result(std::size_t companies) {
   return {List<FinanceReportEntry>(std::vector<FinanceReportEntry>(companies)),
-          List<Purchasing_statistics>(std::vector<Purchasing_statistics>(companies + 1)), Status{}};
+          List<Purchasing_statistics>(std::vector<Purchasing_statistics>(companies + 1)), 0, Status{}};
 }
 
 FinanceReportEntry sales_entry(std::int64_t sold, float price) {
@@ -313,12 +314,16 @@ Economy_result Population::simulate_economy(const List<Company>& companies, Exte
       const auto run_chunk = [&] {
         Plain_stock chunk_stock{counters};
         statistics.companies.assign(company_count, {});
+        statistics.missing = 0;
         random::Stream stream(random::stream_seed(seed, random::Purpose::market, 0, static_cast<std::uint64_t>(chunk)));
         for (std::int64_t i = range.Start; i < range.Stop_before; ++i) {
           const auto c = static_cast<std::size_t>(i);
           Packed_customer customer(profiles_->profiles[c], loyalties ? loyalties + c * loyalty_stride : nullptr,
                                    loyalty_stride, units_.data() + profiles_->unit_offsets[c], owned_count_[c]);
           market::purchase(market, chunk_stock, statistics, customer, stream, scratch);
+          // Counted here while the customer is in the cache; a pass of its own would read the
+          // whole population again.
+          statistics.missing += profiles_->profiles[c].Base_need - owned_count_[c];
         }
         for (std::size_t k = 0; k < company_count; ++k) sold[k] = statistics.companies[k].sold;
       };
@@ -335,6 +340,9 @@ Economy_result Population::simulate_economy(const List<Company>& companies, Exte
                duration_text(std::chrono::steady_clock::now() - started).c_str());
 
   Economy_result result = zeroed_result(company_count);
+  std::int64_t missing = 0;
+  for (const Chunk_statistics& part : chunk_statistics) missing += part.missing;
+  result.missing_products = static_cast<double>(missing);
   Purchasing_statistics& total = result.statistics[company_count];
   for (std::size_t k = 0; k < company_count; ++k) {
     Purchasing_statistics& s = result.statistics[k];

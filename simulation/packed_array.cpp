@@ -1,8 +1,12 @@
 // Raw_block: uninitialised memory for Packed_array, on huge pages when it is large.
 #include "simulation/packed_array.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <new>
+
+#include "simulation/workers.h"
 
 namespace kavro {
 namespace {
@@ -11,13 +15,38 @@ constexpr std::size_t huge_page = std::size_t{2} << 20;
 // Below this size the heap serves: a huge page would mostly stay empty.
 constexpr std::size_t mapping_threshold = huge_page / 2;
 
+// Below this size one processor copies faster than several can be handed the work.
+constexpr std::size_t parallel_threshold = 4 * huge_page;
+
+// Runs `task` over [0, bytes) in slices of whole huge pages, on every processor when the block
+// is large.
+void split_bytes(std::size_t bytes, const std::function<void(std::size_t begin, std::size_t end)>& task) {
+  if (bytes < parallel_threshold) {
+    task(0, bytes);
+    return;
+  }
+  const auto slices = static_cast<std::int64_t>((bytes + huge_page - 1) / huge_page);
+  run_workers(slices, worker_count(), [&](Interval range, unsigned) {
+    task(static_cast<std::size_t>(range.Start) * huge_page, std::min(bytes, static_cast<std::size_t>(range.Stop_before) * huge_page));
+  });
+}
+
 }  // namespace
 
-Raw_block::Raw_block(std::size_t bytes, bool zeroed) {
+void copy_in_parallel(void* to, const void* from, std::size_t bytes) {
+  split_bytes(bytes, [&](std::size_t begin, std::size_t end) {
+    std::memcpy(static_cast<char*>(to) + begin, static_cast<const char*>(from) + begin, end - begin);
+  });
+}
+
+void zero_in_parallel(void* to, std::size_t bytes) {
+  split_bytes(bytes, [&](std::size_t begin, std::size_t end) { std::memset(static_cast<char*>(to) + begin, 0, end - begin); });
+}
+
+Raw_block::Raw_block(std::size_t bytes) {
   if (bytes == 0) return;
   if (bytes < mapping_threshold) {
     data_ = ::operator new(bytes, std::align_val_t{64});
-    if (zeroed) std::memset(data_, 0, bytes);
     return;
   }
   pages_ = platform::allocate_pages(bytes);

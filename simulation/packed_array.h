@@ -17,9 +17,8 @@ namespace kavro {
 class Raw_block {
  public:
   Raw_block() = default;
-  // `bytes` of memory; zero-filled when `zeroed` (free for large blocks: the kernel's pages
-  // come zeroed, and stay untouched until they are used).
-  Raw_block(std::size_t bytes, bool zeroed);
+  // `bytes` of uninitialised memory.
+  explicit Raw_block(std::size_t bytes);
   Raw_block(const Raw_block&) = delete;
   Raw_block& operator=(const Raw_block&) = delete;
   Raw_block(Raw_block&& other) noexcept { swap(other); }
@@ -41,6 +40,12 @@ class Raw_block {
   platform::Page_block pages_;  ///< the system's pages holding data_; no mapping for the heap
 };
 
+// Copies `bytes` from `from` to `to`; a large block is split between the processors, which then
+// share its memory bandwidth and the faults of pages not yet mapped.
+void copy_in_parallel(void* to, const void* from, std::size_t bytes);
+// Writes zeros over `bytes` at `to`, split like copy_in_parallel.
+void zero_in_parallel(void* to, std::size_t bytes);
+
 // A fixed-size array of trivially copyable values. No constructor runs on allocation, so the
 // workers that fill it touch its pages first (in parallel), and copying it is one memcpy.
 // Assigning between arrays of the same size reuses the storage: restoring a snapshot writes
@@ -51,9 +56,15 @@ class Packed_array {
 
  public:
   Packed_array() = default;
-  explicit Packed_array(std::size_t size) : block_(size * sizeof(T), false), size_(size) {}
-  // All bits zero: the value 0 of every arithmetic member.
-  static Packed_array zeroed(std::size_t size) { return Packed_array(size, true); }
+  explicit Packed_array(std::size_t size) : block_(size * sizeof(T)), size_(size) {}
+  // All bits zero (the value 0 of every arithmetic member), and every page mapped now by all
+  // processors at once: for an array that a month will write all over, which would otherwise
+  // fault its fresh pages in while it runs.
+  static Packed_array mapped_zeroed(std::size_t size) {
+    Packed_array array(size);
+    zero_in_parallel(array.data(), array.bytes());
+    return array;
+  }
 
   Packed_array(const Packed_array& other) : Packed_array(other.size_) { copy_from(other); }
   Packed_array& operator=(const Packed_array& other) {
@@ -80,10 +91,8 @@ class Packed_array {
   std::span<const T> span() const { return {data(), size_}; }
 
  private:
-  Packed_array(std::size_t size, bool zeroed) : block_(size * sizeof(T), zeroed), size_(size) {}
-
   void copy_from(const Packed_array& other) {
-    if (size_ != 0) std::memcpy(data(), other.data(), bytes());
+    if (size_ != 0) copy_in_parallel(data(), other.data(), bytes());
   }
 
   Raw_block block_;

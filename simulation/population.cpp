@@ -44,8 +44,8 @@ Customer_profile profile_of(const Customer& c) {
 
 Population::Population(std::shared_ptr<const Customer_profiles> profiles)
     : profiles_(std::move(profiles)),
-      owned_count_(Packed_array<std::uint32_t>::zeroed(profiles_->profiles.size())),
-      units_(static_cast<std::size_t>(profiles_->unit_offsets[profiles_->profiles.size()])) {}
+      owned_count_(Packed_array<std::uint32_t>::mapped_zeroed(profiles_->profiles.size())),
+      units_(Packed_array<Packed_unit>::mapped_zeroed(static_cast<std::size_t>(profiles_->unit_offsets[profiles_->profiles.size()]))) {}
 
 Population::Population(std::span<const Customer> customers) : Population(pack_profiles(customers)) {
   for (std::size_t i = 0; i < customers.size(); ++i) {
@@ -102,11 +102,10 @@ Status Population::set_owned_units(std::span<const std::uint32_t> counts, std::s
 }
 
 double Population::total_missing_products() const {
-  double missing = 0;
-  for (std::size_t i = 0; i < owned_count_.size(); ++i) {
-    missing += static_cast<double>(profiles_->profiles[i].Base_need - owned_count_[i]);
-  }
-  return missing;
+  // Summed in whole numbers: exact, and free of a chain of floating-point additions.
+  std::int64_t missing = 0;
+  for (std::size_t i = 0; i < owned_count_.size(); ++i) missing += profiles_->profiles[i].Base_need - owned_count_[i];
+  return static_cast<double>(missing);
 }
 
 std::size_t Population::profile_bytes() const {

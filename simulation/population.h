@@ -39,6 +39,7 @@ inline Interval chunk_customers(std::int64_t chunk, std::int64_t customers) {
 struct [[nodiscard]] Economy_result {
   List<FinanceReportEntry> sales_entries;  ///< one "Products sold in stores" line per company
   List<Purchasing_statistics> statistics;  ///< one per company, then the whole market
+  double missing_products = 0;             ///< the sum over all customers of Base_need minus the units they own
   Status status;                           ///< the error when the step could not run
 };
 

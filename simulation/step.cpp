@@ -43,7 +43,7 @@ std::string six_decimals(double value) {
   return text;
 }
 
-void write_results(const Game_state& game) {
+void write_results(const Game_state& game, double missing_products) {
   std::fputs("=================================================== \n", stderr);
   std::fputs("               Simulation step done!\n\n", stderr);
   std::fputs("===================== RESULTS ===================== \n", stderr);
@@ -58,8 +58,7 @@ void write_results(const Game_state& game) {
     total_sold += sold;
   }
   std::fprintf(stderr, "Total products sold:  %" PRId64 "\n", total_sold);
-  const double missing_per_customer =
-      game.Population.total_missing_products() / static_cast<double>(game.Population.size());
+  const double missing_per_customer = missing_products / static_cast<double>(game.Population.size());
   std::printf("avr missing products: %s\n", six_decimals(missing_per_customer).c_str());
 }
 
@@ -139,7 +138,7 @@ Status Game_state::Simulate_step() {
 
   Step_simulated = true;
   std::fill(Decisions_submitted.begin(), Decisions_submitted.end(), false);
-  write_results(*this);
+  write_results(*this, economy.missing_products);
   return {};
 }
 

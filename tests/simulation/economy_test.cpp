@@ -136,6 +136,7 @@ TEST(EconomyTest, AScarceStockIsNeverOversoldWhateverTheWorkers) {
     // With a threshold of 0 every customer chooses the company, sold out or not.
     EXPECT_EQ(result.statistics[0].Product_demand, 20'000) << workers << " workers";
     EXPECT_EQ(population.total_missing_products(), 20'000 - 5);
+    EXPECT_EQ(result.missing_products, 20'000 - 5);
     EXPECT_EQ(result.statistics[1].Products_sold, 5);
     EXPECT_EQ(result.sales_entries[0].Value, 500.0);
   }
