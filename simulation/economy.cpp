@@ -314,7 +314,7 @@ Economy_result Population::simulate_economy(const List<Company>& companies, Exte
       const auto run_chunk = [&] {
         Plain_stock chunk_stock{counters};
         statistics.companies.assign(company_count, {});
-        statistics.missing = 0;
+        std::int64_t missing = 0;
         random::Stream stream(random::stream_seed(seed, random::Purpose::market, 0, static_cast<std::uint64_t>(chunk)));
         for (std::int64_t i = range.Start; i < range.Stop_before; ++i) {
           const auto c = static_cast<std::size_t>(i);
@@ -323,8 +323,9 @@ Economy_result Population::simulate_economy(const List<Company>& companies, Exte
           market::purchase(market, chunk_stock, statistics, customer, stream, scratch);
           // Counted here while the customer is in the cache; a pass of its own would read the
           // whole population again.
-          statistics.missing += profiles_->profiles[c].Base_need - owned_count_[c];
+          missing += profiles_->profiles[c].Base_need - owned_count_[c];
         }
+        statistics.missing = missing;
         for (std::size_t k = 0; k < company_count; ++k) sold[k] = statistics.companies[k].sold;
       };
       run_chunk();
