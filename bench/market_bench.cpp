@@ -108,6 +108,22 @@ void BM_MemcpyPopulationBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpyPopulationBytes)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The memory bandwidth every processor together reaches: a large copy split between them, as
+// the snapshot is made. Counts the bytes read and written.
+void BM_CopyBandwidth(benchmark::State& state) {
+  const auto bytes = static_cast<std::size_t>(state.range(0)) << 20;
+  Packed_array<char> from(bytes);
+  Packed_array<char> to(bytes);
+  std::memset(from.data(), 1, bytes);
+  std::memset(to.data(), 0, bytes);
+  for (auto _ : state) {
+    copy_in_parallel(to.data(), from.data(), bytes);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(2 * bytes));
+}
+BENCHMARK(BM_CopyBandwidth)->Arg(256)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 }  // namespace kavro
 

@@ -35,6 +35,11 @@ void time_months(benchmark::State& state, Game_state& game) {
     if (!revert_month({game, snapshot, snapshot_taken})) state.SkipWithError("the revert failed");
     state.ResumeTiming();
   }
+  // The least a month moves through memory: every profile read once, and the owned units read
+  // and written twice (by the snapshot's copy and by the market).
+  const Population& population = game.Population;
+  state.counters["touched_MB"] =
+      static_cast<double>(population.profile_bytes() + 4 * population.owned_bytes()) / (1 << 20);
   bench::report(state, state.range(0));
 }
 
@@ -45,12 +50,7 @@ void BM_Month(benchmark::State& state) {
   time_months(state, game);
 }
 BENCHMARK(BM_Month)
-    ->Args({100'000, 1})
-    ->Args({1'000'000, 1})
-    ->Args({1'000'000, 4})
-    ->Args({1'000'000, 8})
-    ->Args({10'000'000, 1})
-    ->Args({10'000'000, 4})
+    ->ArgsProduct({{100'000, 1'000'000, 10'000'000}, {1, 4, 8}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -103,7 +103,12 @@ void BM_SnapshotAndRestore(benchmark::State& state) {
   state.counters["copied_MB"] = static_cast<double>(game.Population.owned_bytes()) / (1 << 20);
   bench::report(state, state.range(0));
 }
-BENCHMARK(BM_SnapshotAndRestore)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SnapshotAndRestore)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Arg(10'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The same month under the Standard rules and under neutral ones: the rules must not slow it.
 Rules rules_of(std::int64_t standard) {

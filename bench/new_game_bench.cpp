@@ -46,7 +46,10 @@ void BM_NewGame(benchmark::State& state) {
   }
   bench::report(state, state.range(0));
 }
-BENCHMARK(BM_NewGame)->Args({1'000'000, 1})->Args({10'000'000, 4})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NewGame)
+    ->ArgsProduct({{100'000, 1'000'000, 10'000'000}, {1, 4, 8}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The floor: the same number of normal draws from the same generator on every worker, and
 // nothing else. Args: customers, workers.
