@@ -37,6 +37,10 @@ class File_buffer : public std::streambuf {
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
+    std::cout << kavro::batch_usage;
+    return 0;
+  }
   const auto options = kavro::parse_batch_options(arguments);
   if (!options) {
     std::cerr << "kavro-batch: " << options.error() << '\n' << kavro::batch_usage;

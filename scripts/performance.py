@@ -83,6 +83,8 @@ def write(measured):
         "service runs it (the snapshot, every company, the market, the reports); its floor is the bytes",
         "it must move (the profiles read once, the owned units read and written by the snapshot's copy",
         "and by the market) at the copy bandwidth. Peak: the process's resident memory at its highest.",
+        "The floors take the bandwidth of a copy far larger than the caches; a small population partly",
+        "stays in them and can beat its floor.",
         "",
         "| Customers | Companies | Threads | New game ms | floor | Month ms | floor | ns / customer | Peak MB |",
         "|---:|---:|---:|---:|---:|---:|---:|---:|---:|",
@@ -94,7 +96,7 @@ def write(measured):
                            if r["customers"] == customers and r["companies"] == companies)
                 lines.append(
                     f"| {customers:,} | {companies} | {threads} | {figure(row['new_game'])} | {figure(row['draws'])} | "
-                    f"{figure(row['month'])} | {figure(row['month_floor'])} | {row['month_ns']:.1f} | "
+                    f"{figure(row['month'])} | {figure(row['month_floor'])} | {row['month_ns'] * 1e9:.1f} | "
                     f"{max(row['new_game_peak'], row['month_peak']):,.0f} |")
     lines += [
         "",
