@@ -17,14 +17,25 @@
 
 namespace kavro::market {
 
+// What one customer's rating of one offer adds to that company's statistics: one term per
+// field of rating_fields, in that order.
+using Rating = std::array<float, 8>;
+inline constexpr std::array<float Purchasing_statistics::*, 8> rating_fields{
+    &Purchasing_statistics::Avr_decision_factor, &Purchasing_statistics::Avr_purchasing_threshold,
+    &Purchasing_statistics::Avr_quality_factor,  &Purchasing_statistics::Avr_durability_factor,
+    &Purchasing_statistics::Avr_ecology_factor,  &Purchasing_statistics::Avr_price_factor,
+    &Purchasing_statistics::Avr_coolness_factor, &Purchasing_statistics::Avr_bang_for_buck_factor};
+// Where each of an offer's merits sits in a Rating; the first two places hold the decision factor
+// and the threshold, which no merit is multiplied into.
+enum Rating_term : std::size_t { quality_term = 2, durability_term, ecology_term, price_term, coolness_term, bang_for_buck_term };
+
 // One offer as every customer rates it in this month.
 struct Rated_offer {
-  float quality = 0;                   ///< Q
-  float ecology = 0;                   ///< E
-  float coolness = 0;                  ///< C
-  float durability = 0;                ///< D as a single-precision number, for the statistics
-  float price_advantage = 0;           ///< (A - P) / A * 10; 0 when the average price A is 0
-  float quality_per_price = 0;         ///< Q / P; 0 when the price P is 0
+  // The offer's merits in the places of a Rating: a customer's preferences in the same places
+  // multiply them term by term, which the compiler does for all eight at once. Quality Q,
+  // durability D, ecology E, coolness C; the price advantage (A - P) / A * 10, 0 when the average
+  // price A is 0; quality per price Q / P, 0 when the price P is 0.
+  Rating merits{};
   std::int64_t durability_months = 0;  ///< months a unit bought now lasts
 };
 
@@ -49,21 +60,18 @@ inline Market make_market(std::span<const Offer> offers, float average, float ec
   market.economic_index = economic_index;
   for (const Offer& offer : offers) {
     const Product& p = offer.Product;
-    market.offers.push_back({p.Quality_factor, p.Ecology_factor, p.Coolness_factor, static_cast<float>(p.Durabilty),
-                             average != 0 ? (average - offer.Price) / average * 10 : 0.0f,
-                             offer.Price != 0 ? p.Quality_factor / offer.Price : 0.0f, p.Durabilty});
+    Rated_offer rated;
+    rated.merits[quality_term] = p.Quality_factor;
+    rated.merits[durability_term] = static_cast<float>(p.Durabilty);
+    rated.merits[ecology_term] = p.Ecology_factor;
+    rated.merits[price_term] = average != 0 ? (average - offer.Price) / average * 10 : 0.0f;
+    rated.merits[coolness_term] = p.Coolness_factor;
+    rated.merits[bang_for_buck_term] = offer.Price != 0 ? p.Quality_factor / offer.Price : 0.0f;
+    rated.durability_months = p.Durabilty;
+    market.offers.push_back(rated);
   }
   return market;
 }
-
-// What one customer's rating of one offer adds to that company's statistics: one term per
-// field of rating_fields, in that order.
-using Rating = std::array<float, 8>;
-inline constexpr std::array<float Purchasing_statistics::*, 8> rating_fields{
-    &Purchasing_statistics::Avr_decision_factor, &Purchasing_statistics::Avr_purchasing_threshold,
-    &Purchasing_statistics::Avr_quality_factor,  &Purchasing_statistics::Avr_durability_factor,
-    &Purchasing_statistics::Avr_ecology_factor,  &Purchasing_statistics::Avr_price_factor,
-    &Purchasing_statistics::Avr_coolness_factor, &Purchasing_statistics::Avr_bang_for_buck_factor};
 
 // The months left of an owned unit, in either form.
 inline std::int64_t remaining(const Owned_product& unit) { return unit.Remaining_durabilty; }
@@ -141,23 +149,28 @@ void purchase(const Market& market, Stock& stock, Statistics& statistics, Custom
   const Customer_profile& c = customer.profile();
   const std::size_t companies = market.offers.size();
   scratch.factors.resize(companies);
+  Rating preferences{};
+  preferences[quality_term] = c.Quality_preference;
+  preferences[durability_term] = c.Durabilty_preference;
+  preferences[ecology_term] = c.Ecology_preference;
+  preferences[price_term] = c.Price_preference;
+  preferences[coolness_term] = c.Coolness_preference;
+  preferences[bang_for_buck_term] = c.Bang_for_buck_preference;
   for (std::size_t k = 0; k < companies; ++k) {
     if (!stock.available(k)) {
       scratch.factors[k] = 0;  // a company without stock is not rated
       continue;
     }
-    const Rated_offer& o = market.offers[k];
-    const float price_term = o.price_advantage * c.Price_preference;
-    const float bang_for_buck_term = o.quality_per_price * c.Bang_for_buck_preference;
-    const float factor = ((((c.Ecology_preference * o.ecology + c.Quality_preference * o.quality) +
-                            o.coolness * c.Coolness_preference) +
-                           price_term) +
-                          bang_for_buck_term + c.Brand_loyalty_factor * customer.loyalty(k)) *
+    Rating rating;
+    for (std::size_t t = 0; t < rating.size(); ++t) rating[t] = market.offers[k].merits[t] * preferences[t];
+    const float factor = (((((rating[ecology_term] + rating[quality_term]) + rating[coolness_term]) + rating[price_term]) +
+                           rating[bang_for_buck_term]) +
+                          c.Brand_loyalty_factor * customer.loyalty(k)) *
                          market.economic_index;
+    rating[0] = factor;
+    rating[1] = c.Purchashing_threshold;
     scratch.factors[k] = factor;
-    statistics.add_rating(k, Rating{factor, c.Purchashing_threshold, o.quality * c.Quality_preference,
-                                    o.durability * c.Durabilty_preference, o.ecology * c.Ecology_preference,
-                                    price_term, o.coolness * c.Coolness_preference, bang_for_buck_term});
+    statistics.add_rating(k, rating);
   }
   const std::int64_t chosen = choose_product(scratch.factors, c.Purchashing_threshold, stream);
   if (chosen < 0) return;
