@@ -15,8 +15,9 @@
 namespace kavro {
 namespace {
 
-// Normal draws per customer: seven half-normal draws, each taking two draws on average.
-constexpr std::int64_t normals_per_customer = 14;
+// Normal draws per customer: one per preference, seven in all (a half-normal draw is the size of
+// one normal draw).
+constexpr std::int64_t normals_per_customer = 7;
 
 // Args: customers, workers.
 void BM_GeneratePopulation(benchmark::State& state) {
