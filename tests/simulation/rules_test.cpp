@@ -176,6 +176,21 @@ TEST(Bankruptcy, PastTheCreditLimitACompanyLeavesTheMarketAndThePlayersEndsTheGa
   EXPECT_GT(game.Companies[1].Reports.back().Sales_report.Company_sales_statistics.Products_sold, 0);
 }
 
+TEST(Bankruptcy, BankLoansCountTowardsTheCreditLimit) {
+  Rules rules;
+  rules.Credit_limit = 1000000;
+  random::set_seed(3);
+  Game_state game = New_game(1, "borrower", small_config(200), rules).value();
+  Decisionsold borrowing = sound_decisions();
+  borrowing.Increase_of_loans = 600000;  // the cash stays positive: only the debt grows
+  ASSERT_TRUE(run_month(game, borrowing));
+  EXPECT_FALSE(game.Companies[0].Bankrupt) << "600'000 owed is within the limit";
+  EXPECT_EQ(bridge_loans_owed(game.Companies[0]), 0);
+  ASSERT_TRUE(run_month(game, borrowing));
+  EXPECT_GT(debts_owed(game.Companies[0]), rules.Credit_limit);
+  EXPECT_TRUE(game.Companies[0].Bankrupt);
+}
+
 TEST(ExtremeDecisions, OneHundredTwentyMonthsNeverFailAndEveryFigureStaysFinite) {
   // The highest value every money, price, quality and hours decision accepts, month after month.
   Decisionsold extreme = sound_decisions();
