@@ -1,9 +1,10 @@
-// Fixed player strategies: each but "change nothing" keeps the company staffed like "steady" and
-// moves one lever (or one plan), so a batch of games shows what that lever does.
+// Fixed player strategies: each but "change nothing" runs the company as "steady" does and moves
+// one lever (or follows one plan), so a batch of games shows what that lever does.
 #include "batch/player_strategies.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "simulation/rivals/strategy.h"
 
@@ -15,21 +16,51 @@ constexpr std::array<std::string_view, 10> names{
     "better-material", "quality-first", "expand-capacity", "reckless-borrowing", "all-round"};
 
 // The promotion budget of "promotion" a month; "heavy promotion" spends twice as much.
-constexpr float promotion_budget = 100000;
+constexpr float promotion_budget = 300000;
 
-// What every strategy but "change nothing" does: staff the machines, pay the minimum wage, ask
-// the current price, and make about what sells: next month's output is last month's sales less
-// the stock beyond one month of sales, the hours scaled to it.
-Decisionsold staffed(const Rival_view& view) {
+// A plan that grows its plant buys a machine a month when short of output, as the rivals judge
+// it, while its cash holds five times the price, up to this many machines.
+constexpr std::int64_t most_machines = 10;
+
+std::int64_t machines_to_buy(const Rival_view& view) {
+  if (view.machines >= most_machines || !short_of_output(view)) return 0;
+  return view.balance > 5.0 * view.machine_price ? 1 : 0;
+}
+
+// A budget as a share of last month's revenue, as the rivals set theirs; before the first month,
+// that share of the starting cash.
+float budget_share(const Rival_view& view, double share) {
+  return static_cast<float>(share * std::max(view.has_last_month ? view.revenue : view.balance, 0.0));
+}
+
+// Daily hours of production that make about what sells: a tenth more than the mean sales over a
+// unit's life (customers come back when their units wear out), or half more than last month's
+// sales after selling out (sales stop at the stock, so a sell-out hides how far demand reached),
+// less the stock. Staff whose hours rise sharply are far more motivated for that month and would
+// make far more, so the hours at most double in a month; never below one hour.
+float production_hours(const Rival_view& view) {
+  if (!view.has_last_month || view.produced <= 0 || !view.last_decisions) return 8.0f;
+  const double hours = view.last_decisions->Working_hours_for_production;
+  const double output_per_hour = static_cast<double>(view.produced) / std::max(hours, 1.0);
+  const auto sales = static_cast<double>(std::max(view.sold, view.demand));
+  const bool sold_out = 20 * view.stock < view.sold;
+  const double wanted = (sold_out ? 1.5 * sales : 1.1 * view.average_sold) - static_cast<double>(view.stock);
+  const double aimed = wanted / output_per_hour;
+  if (!std::isfinite(aimed)) return 8.0f;
+  return static_cast<float>(std::clamp(aimed, 1.0, std::min(8.0, 2.0 * hours)));
+}
+
+// What every strategy but "change nothing" does: keep the plant it has and its machines staffed,
+// pay the minimum wage, ask the market's average price, make about what sells and take a third of
+// its energy from clean sources, as the market's all-rounder does. Customers weigh clean energy
+// heavily: a company without any is only their last choice, and no other lever would then show.
+Decisionsold steady(const Rival_view& view) {
   Decisionsold d = idle_decisions(view);
-  d.New_hires_in_production = std::clamp<std::int64_t>(view.required_workers - view.production_staff, 0, 30);
+  d.Selling_price = std::max(view.others_average_price > 0 ? view.others_average_price : view.price,
+                             rival_lowest_price);
   d.New_hires_in_marketing = std::clamp<std::int64_t>(5 - view.marketing_staff, 0, 5);
-  if (view.has_last_month && view.produced > 0 && view.last_decisions) {
-    const double hours = view.last_decisions->Working_hours_for_production;
-    const double full_output = static_cast<double>(view.produced) * 8.0 / std::max(hours, 1.0);
-    const double wanted = 2.0 * static_cast<double>(view.sold) - static_cast<double>(view.stock);
-    d.Working_hours_for_production = static_cast<float>(std::clamp(8.0 * wanted / full_output, 1.0, 8.0));
-  }
+  d.Working_hours_for_production = production_hours(view);
+  d.Percentage_of_ecological_energy = 35;
   return d;
 }
 
@@ -39,11 +70,10 @@ std::span<const std::string_view> player_strategy_names() { return names; }
 
 std::optional<Decisionsold> decide_player_month(std::string_view strategy, const Rival_view& view) {
   if (strategy == "change-nothing") return idle_decisions(view);
-  Decisionsold d = staffed(view);
-  const float market_price = view.others_average_price > 0 ? view.others_average_price : view.price;
+  Decisionsold d = steady(view);
   if (strategy == "steady") {
   } else if (strategy == "price-cut") {
-    d.Selling_price = std::max(0.8f * market_price, rival_lowest_price);
+    d.Selling_price = std::max(0.8f * d.Selling_price, rival_lowest_price);
   } else if (strategy == "promotion") {
     d.Marketing = promotion_budget;
   } else if (strategy == "heavy-promotion") {
@@ -51,12 +81,16 @@ std::optional<Decisionsold> decide_player_month(std::string_view strategy, const
   } else if (strategy == "better-material") {
     d.Material_quality = 3;
   } else if (strategy == "quality-first") {
+    // Like the quality leader among the rivals: the best material, development, clean energy and
+    // a price above the market's.
     d.Material_quality = 3;
-    d.Quality_development_investment = 100000;
-    d.Selling_price = 1.1f * market_price;
+    d.Quality_development_investment = budget_share(view, 0.06);
+    d.Marketing = budget_share(view, 0.02);
+    d.Percentage_of_ecological_energy = 60;
+    d.Selling_price *= 1.1f;
+    d.Purchase_of_machines = machines_to_buy(view);
   } else if (strategy == "expand-capacity") {
     d.Purchase_of_machines = view.month < 6 ? 1 : 0;
-    d.New_hires_in_production += d.Purchase_of_machines * view.machine_required_workers;
   } else if (strategy == "reckless-borrowing") {
     d.Increase_of_loans = 1000000;
     d.Marketing = 2000000;
@@ -64,12 +98,17 @@ std::optional<Decisionsold> decide_player_month(std::string_view strategy, const
     d.Base_pay_for_production *= 2;
     d.Base_pay_for_marketing *= 2;
   } else if (strategy == "all-round") {
-    d.Selling_price = 0.95f * market_price;
-    d.Marketing = promotion_budget;
-    d.Quality_development_investment = 50000;
+    // Like the all-rounder among the rivals: the market's price, a share of the revenue for
+    // promotion and development, some clean energy, a plant that grows with the sales.
+    d.Marketing = budget_share(view, 0.03);
+    d.Quality_development_investment = budget_share(view, 0.03);
+    d.Purchase_of_machines = machines_to_buy(view);
   } else {
     return std::nullopt;
   }
+  // Workers for every machine, the new ones included.
+  const std::int64_t needed = view.required_workers + d.Purchase_of_machines * view.machine_required_workers;
+  d.New_hires_in_production = std::clamp<std::int64_t>(needed - view.production_staff, 0, 30);
   return d;
 }
 

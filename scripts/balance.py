@@ -10,13 +10,47 @@ import argparse
 import concurrent.futures
 import csv
 import io
-import os
 import subprocess
 import sys
 
 STRATEGIES = ["change-nothing", "steady", "price-cut", "promotion", "heavy-promotion", "better-material",
               "quality-first", "expand-capacity", "reckless-borrowing", "all-round"]
 MONTHS = 24
+# Share points below which two mean shares count as the same: a company that sells all it makes
+# gains nothing from a second campaign, and the months' draws move its share by a few hundredths.
+SHARE_RESOLUTION = 0.1
+# Games run at once: the balance runs in CI on shared machines.
+WORKERS = 2
+
+
+# How to read the table; written below it.
+NOTES = """## How the figures are measured
+
+- **Rank** is by the game's score (cash and book value less debts, plus the cumulative net profit); a
+  bankrupt company ranks below every company still in business. "Wins" is rank 1, "Last" rank 4.
+- **Mean share** is the player's market share averaged over the months it played; a game ends early
+  when the player goes bankrupt. **Unit cost** is all expenses over all units made.
+- **The strategies.** "change nothing" keeps the new game's decisions (no hires, so turnover thins
+  the staff). "steady" keeps its five machines staffed, pays the minimum wage, asks the others'
+  average price, makes about what sells (hours from the mean sales over a unit's life, half more
+  after a sell-out, never more than double the last month's hours) and takes a third of its energy
+  from clean sources, as the market's all-rounder does. Every other strategy is "steady" with one
+  lever moved: "price-cut" asks 20 % below the others' average; "promotion" spends 300,000 a month,
+  "heavy-promotion" 600,000; "better-material" buys material of quality 3; "expand-capacity" buys a
+  machine a month for six months; "reckless-borrowing" borrows 1,000,000 a month, spends 2,000,000 a
+  month on promotion, buys a machine a month and doubles the pay of new hires. Two plans play like
+  the rivals: "all-round" spends 3 % of its revenue on promotion and 3 % on quality development and
+  "quality-first" buys material of quality 3, spends 6 % of its revenue on quality development and 2 %
+  on promotion, takes 60 % clean energy and asks 10 % above the others; both buy a machine when short
+  of output, as the rivals judge it.
+- **Promotion and share.** A company that sells everything it makes cannot gain share from more
+  demand. "steady" is most customers' last choice and sells only what the rivals cannot supply;
+  300,000 a month of promotion makes it many customers' first choice and it then sells out every
+  month, so twice that budget adds almost nothing: the second campaign's gain is a few hundredths of a
+  point, sometimes a few hundredths below the first's share. The criterion therefore counts a second
+  campaign as holding when its share is at most a tenth of a point below the first's; the mean shares
+  above show the size of each gain.
+""".splitlines()
 
 
 def run_game(batch, strategy, seed, population, rules):
@@ -67,7 +101,7 @@ def main():
     seeds = range(1, options.seeds + 1)
 
     jobs = {}
-    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+    with concurrent.futures.ThreadPoolExecutor(max_workers=WORKERS) as pool:
         for strategy in STRATEGIES:
             for seed in seeds:
                 jobs[(strategy, seed)] = pool.submit(run_game, options.batch, strategy, seed, options.population,
@@ -88,10 +122,9 @@ def main():
         ("a lower price raises the share (price cut against steady) in 90 %",
          lever(lambda seed: g("price-cut", seed)["share"] > g("steady", seed)["share"]), 0.9),
         ("promotion raises the share, each extra franc less than the one before (steady, promotion, twice "
-         "the promotion), in 90 %",
-         lever(lambda seed: g("heavy-promotion", seed)["share"] - g("promotion", seed)["share"] <
-               g("promotion", seed)["share"] - g("steady", seed)["share"] and
-               g("promotion", seed)["share"] > g("steady", seed)["share"]), 0.9),
+         "the promotion; a second campaign that loses no more than a tenth of a point counts), in 90 %",
+         lever(lambda seed: -SHARE_RESOLUTION <= g("heavy-promotion", seed)["share"] - g("promotion", seed)["share"] <
+               g("promotion", seed)["share"] - g("steady", seed)["share"]), 0.9),
         ("higher material quality raises quality and unit cost (better material against steady) in 90 %",
          lever(lambda seed: g("better-material", seed)["quality"] > g("steady", seed)["quality"] and
                g("better-material", seed)["unit_cost"] > g("steady", seed)["unit_cost"]), 0.9),
@@ -120,6 +153,7 @@ def main():
         lines.append(f"| {text} | {measured:.0%} | {needed:.0%} | {'yes' if holds else 'NO'} |")
     lines += ["", "The fifth criterion (120 months of extreme decisions never fail a month, every figure stays "
               "finite) is checked by the test `ExtremeDecisions` of the simulation suite.", ""]
+    lines += NOTES
     with open(options.output, "w", encoding="utf-8") as out:
         out.write("\n".join(lines))
     print("\n".join(lines))

@@ -16,6 +16,7 @@ packages=(
   chromium                                          # end-to-end tests of the page
   nodejs npm                                        # the page's toolchain
   g++-mingw-w64-x86-64-posix wine64 zip curl        # the Windows build, its tests under wine, its zip
+  python3                                           # scripts/balance.py
 )
 
 missing=()

@@ -2,9 +2,11 @@
 // borrowing and repaying, the invoice log summed into the financial report while the cash moves,
 // taxes, bridge loans and the closing private equity.
 #include "simulation/finances.h"
+
 #include "simulation/check.h"
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -186,19 +188,32 @@ void book_private_equity(Balance_sheet& sheet) {
 
 }  // namespace
 
-double bridge_loans_owed(const Company& company) {
+namespace {
+
+// The liabilities of the company's last balance sheet in the given groups.
+double owed_in(const Company& company, std::initializer_list<Finance_entry_group> groups) {
   double owed = 0;
   if (company.Reports.empty()) return owed;
   for (const FinanceReportEntry& line : company.Reports.back().Balance_sheet.Liabilities) {
-    if (line.Group == group_value(Finance_entry_group::bridge_loans)) owed += line.Value;
+    for (const Finance_entry_group group : groups) {
+      if (line.Group == group_value(group)) owed += line.Value;
+    }
   }
   return owed;
 }
 
+}  // namespace
+
+double bridge_loans_owed(const Company& company) { return owed_in(company, {Finance_entry_group::bridge_loans}); }
+
+double debts_owed(const Company& company) {
+  return owed_in(company, {Finance_entry_group::loans, Finance_entry_group::bridge_loans});
+}
+
 bool is_past_credit_limit(const Company& company, const Rules& rules) {
-  // The bank covers a deficit with bridge loans only up to the credit limit; a company that
-  // needs more cannot pay its bills and leaves the market.
-  return rules.Credit_limit > 0 && bridge_loans_owed(company) > rules.Credit_limit;
+  // The bank lends, in loans and in bridge loans that cover a deficit, only up to the credit
+  // limit; a company that owes more cannot pay its bills and leaves the market.
+  return rules.Credit_limit > 0 && debts_owed(company) > rules.Credit_limit;
 }
 
 double taxes_on(double operating_profit, float tax_rate) {

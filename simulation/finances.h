@@ -12,7 +12,10 @@ double taxes_on(double operating_profit, float tax_rate);
 // The bridge loans a company owes at the end of its last month.
 double bridge_loans_owed(const Company& company);
 
-// True when the rules set a credit limit and the company's bridge loans exceed it: bankrupt.
+// The bank loans and bridge loans a company owes at the end of its last month.
+double debts_owed(const Company& company);
+
+// True when the rules set a credit limit and the company's debts exceed it: bankrupt.
 bool is_past_credit_limit(const Company& company, const Rules& rules);
 
 }  // namespace kavro

@@ -226,6 +226,34 @@ void apply_starting_rules(const Rules& rules, External_factors& factors, Company
   if (rules.Product_lifetime > 0) template_company.Offer.Product.Durabilty = rules.Product_lifetime;
 }
 
+namespace {
+
+// Customers of a market that has run for a while own part of their need already, bought from
+// every company alike, with lives spread evenly over a unit's life: the first months see the
+// demand of a settled market instead of everybody buying their whole need at once and then
+// nobody buying while those units last.
+Status fill_homes(Game_state& game, std::uint64_t seed) {
+  const std::int64_t lifetime = game.Companies.empty() ? 0 : game.Companies[0].Offer.Product.Durabilty;
+  if (!(game.Rules.Starting_ownership > 0) || lifetime < 1) return {};
+  const auto companies = static_cast<std::uint64_t>(game.Companies.size());
+  const auto customers = static_cast<std::size_t>(game.Population.size());
+  random::Stream stream(random::stream_seed(seed, random::Purpose::starting_units, -1, 0));
+  std::vector<std::uint32_t> counts(customers);
+  std::vector<std::int32_t> makers;
+  std::vector<std::int32_t> months;
+  for (std::size_t i = 0; i < customers; ++i) {
+    const auto need = static_cast<double>(game.Population.customer_need(static_cast<std::int64_t>(i)));
+    counts[i] = static_cast<std::uint32_t>(need * static_cast<double>(game.Rules.Starting_ownership));
+    for (std::uint32_t u = 0; u < counts[i]; ++u) {
+      makers.push_back(static_cast<std::int32_t>(stream.uniform_below(companies)));
+      months.push_back(static_cast<std::int32_t>(1 + stream.uniform_below(static_cast<std::uint64_t>(lifetime))));
+    }
+  }
+  return game.Population.set_owned_units(counts, makers, months);
+}
+
+}  // namespace
+
 std::expected<Game_state, std::string> New_game(std::int64_t companies, std::string name, Sim_config config,
                                                 const Rules& rules) {
   return New_game(companies, std::move(name), std::move(config), random::fresh_seed(), rules);
@@ -251,6 +279,7 @@ std::expected<Game_state, std::string> New_game(std::int64_t companies, std::str
   game.Current_decisions = List<Decisionsold>(std::vector<Decisionsold>(company_count));
   game.Decisions_submitted = List<bool>(std::vector<bool>(company_count, false));
   game.Config = std::move(config);
+  if (Status filled = fill_homes(game, seed); !filled) return std::unexpected(filled.error());
   return game;
 }
 

@@ -102,6 +102,10 @@ class Population {
   std::int64_t company_count() const { return profiles_ ? profiles_->company_count : 0; }
   // Customer `index` as a record, with its owned units and loyalties.
   Customer customer(std::int64_t index) const;
+  // The base need of customer `index`.
+  std::int64_t customer_need(std::int64_t index) const {
+    return profiles_->profiles[static_cast<std::size_t>(index)].Base_need;
+  }
   // Units customer `index` owns.
   std::int64_t owned_count(std::int64_t index) const { return owned_count_[static_cast<std::size_t>(index)]; }
   // The sum over all customers of Base_need minus the units they own.

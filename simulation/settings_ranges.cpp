@@ -104,6 +104,7 @@ Status check_rules(const Rules& rules) {
   checks.check("Credit_limit", rules.Credit_limit, {0, false, most_money});
   checks.check("Starting_balance", rules.Starting_balance, {0, false, most_money});
   checks.check("Material_price", rules.Material_price, {0, false, most_factor});
+  checks.check("Starting_ownership", rules.Starting_ownership, {0, false, 1});
   return checks.result();
 }
 

@@ -29,9 +29,10 @@ struct Rules {
   std::int64_t Product_lifetime = 0;      ///< months a unit lasts; 0 keeps the product's own
   float Interest_rate = 0;                ///< monthly interest on bank loans
   float Bridge_loan_interest_rate = 0;    ///< monthly interest on bridge loans
-  double Credit_limit = 0;                ///< bridge loans past this make a company bankrupt; 0 never
+  double Credit_limit = 0;                ///< debts past this make a company bankrupt; 0 never
   double Starting_balance = 0;            ///< cash of every company of a new game; 0 keeps the template's
   float Material_price = 10;              ///< price of a unit of material
+  float Starting_ownership = 0;           ///< share of each customer's base need owned when a game starts
 
   static constexpr auto fields() {
     using R = Rules;
@@ -47,7 +48,8 @@ struct Rules {
                       Field{"Bridge_loan_interest_rate", &R::Bridge_loan_interest_rate},
                       Field{"Credit_limit", &R::Credit_limit},
                       Field{"Starting_balance", &R::Starting_balance},
-                      Field{"Material_price", &R::Material_price}};
+                      Field{"Material_price", &R::Material_price},
+                      Field{"Starting_ownership", &R::Starting_ownership}};
   }
   friend bool operator==(const Rules&, const Rules&) = default;
 };

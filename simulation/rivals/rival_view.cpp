@@ -32,6 +32,15 @@ Rival_view observe_company(const Game_state& game, std::int64_t company) {
     view.revenue = revenue_of(last);
     view.expenses = -last.Financial_Report.Total_expenses_before_tax;
     view.market_share = sales.Market_share;
+    // Customers come back when their units wear out, so sales recur over a unit's life: their
+    // mean over that span is what a month can expect.
+    const auto span = static_cast<std::size_t>(std::clamp<std::int64_t>(own.Offer.Product.Durabilty, 1, 12));
+    const std::size_t months = std::min(span, own.Reports.size());
+    double sold = 0;
+    for (std::size_t m = own.Reports.size() - months; m < own.Reports.size(); ++m) {
+      sold += static_cast<double>(own.Reports[m].Sales_report.Company_sales_statistics.Products_sold);
+    }
+    view.average_sold = sold / static_cast<double>(months);
   }
   if (!own.Decision_history.empty()) view.last_decisions = own.Decision_history.back();
 

@@ -27,6 +27,7 @@ struct Rival_view {
   // Its last month; all zero before the first.
   bool has_last_month = false;
   std::int64_t sold = 0;
+  double average_sold = 0;  ///< a month's sales over as many months as a unit lasts (1 to 12)
   std::int64_t demand = 0;
   std::int64_t produced = 0;
   double revenue = 0;

@@ -64,13 +64,10 @@ float asked_price(const Character_traits& character, const Difficulty_traits& di
   return std::isfinite(target) ? std::max(target, rival_lowest_price) : std::max(view.price, rival_lowest_price);
 }
 
-// Machines to buy: when last month's demand outran output and the stock could not cover it.
+// Machines to buy: when short of output, more than one only while far short.
 std::int64_t machines_to_buy(const Character_traits& character, const Difficulty_traits& difficulty,
                              const Rival_view& view) {
-  if (!view.has_last_month || difficulty.machines_per_month == 0) return 0;
-  const bool short_of_output = static_cast<double>(view.demand) > 1.05 * static_cast<double>(view.produced) &&
-                               view.stock < view.sold;
-  if (!short_of_output) return 0;
+  if (difficulty.machines_per_month == 0 || !short_of_output(view)) return 0;
   const double affordable = view.balance / (5.0 * std::max(1.0f, view.machine_price));
   const std::int64_t room = std::max<std::int64_t>(0, character.most_machines - view.machines);
   std::int64_t wanted = difficulty.machines_per_month;
@@ -96,6 +93,11 @@ float production_hours(const Difficulty_traits& difficulty, const Rival_view& vi
 }
 
 }  // namespace
+
+bool short_of_output(const Rival_view& view) {
+  return view.has_last_month && static_cast<double>(view.demand) > 1.05 * static_cast<double>(view.produced) &&
+         view.stock < view.sold;
+}
 
 Decisionsold idle_decisions(const Rival_view& view) {
   Decisionsold decisions;

@@ -21,6 +21,10 @@ inline constexpr float rival_lowest_price = 20.0f;
 // any thread.
 Decisionsold decide_rival_month(const Rival& rival, const Rival_view& view, std::uint64_t game_seed);
 
+// Whether last month showed the plant too small: demand outran output by a twentieth and the stock
+// could not cover the sales.
+bool short_of_output(const Rival_view& view);
+
 // Decisions that every company can run in any month: standard hours, pay at the minimum wage,
 // no spending. The last resort when a rival has nothing better to fall back to.
 Decisionsold idle_decisions(const Rival_view& view);

@@ -2,6 +2,7 @@
 // rules' levers, bankruptcy, and extreme decisions over 120 months.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -174,6 +175,56 @@ TEST(Bankruptcy, PastTheCreditLimitACompanyLeavesTheMarketAndThePlayersEndsTheGa
   EXPECT_EQ(game.Companies[0].Reports.back().Sales_report.Company_sales_statistics.Products_sold, 0);
   EXPECT_EQ(game.Population.size(), population) << "its customers stay";
   EXPECT_GT(game.Companies[1].Reports.back().Sales_report.Company_sales_statistics.Products_sold, 0);
+}
+
+TEST(StartingOwnership, CustomersStartWithTheirNeedWornEvenlyOverAUnitsLife) {
+  Rules rules;
+  rules.Product_lifetime = 4;
+  rules.Starting_ownership = 1;
+  Game_state game = New_game(3, "settled", small_config(2000), 11, rules).value();
+  std::array<std::int64_t, 5> by_months_left{};
+  std::array<std::int64_t, 3> by_company{};
+  for (std::int64_t i = 0; i < game.Population.size(); ++i) {
+    ASSERT_EQ(game.Population.owned_count(i), game.Population.customer_need(i));
+    for (const Packed_unit& unit : game.Population.owned_units(i)) {
+      ASSERT_GE(unit.remaining_durability, 1);
+      ASSERT_LE(unit.remaining_durability, 4);
+      ++by_months_left[static_cast<std::size_t>(unit.remaining_durability)];
+      ++by_company[static_cast<std::size_t>(unit.company)];
+    }
+  }
+  // Spread evenly: every life from 1 to 4 months and every company has about its share.
+  const double units = static_cast<double>(by_months_left[1] + by_months_left[2] + by_months_left[3] + by_months_left[4]);
+  for (std::size_t left = 1; left <= 4; ++left) EXPECT_NEAR(static_cast<double>(by_months_left[left]) / units, 0.25, 0.03) << left;
+  for (const std::int64_t count : by_company) EXPECT_NEAR(static_cast<double>(count) / units, 1.0 / 3, 0.03);
+
+  // The first month wants only the units that wear out, about a quarter of all needs.
+  const double needs = units;
+  ASSERT_TRUE(run_month(game, sound_decisions()));
+  std::int64_t demand = 0;
+  for (const Company& company : game.Companies) {
+    demand += company.Reports.back().Sales_report.Company_sales_statistics.Products_sold;
+  }
+  EXPECT_LE(static_cast<double>(demand), 0.3 * needs);
+
+  rules.Starting_ownership = 0;
+  const Game_state empty = New_game(3, "empty", small_config(2000), 11, rules).value();
+  for (std::int64_t i = 0; i < empty.Population.size(); ++i) ASSERT_EQ(empty.Population.owned_count(i), 0);
+}
+
+TEST(Bankruptcy, BankLoansCountTowardsTheCreditLimit) {
+  Rules rules;
+  rules.Credit_limit = 1000000;
+  random::set_seed(3);
+  Game_state game = New_game(1, "borrower", small_config(200), rules).value();
+  Decisionsold borrowing = sound_decisions();
+  borrowing.Increase_of_loans = 600000;  // the cash stays positive: only the debt grows
+  ASSERT_TRUE(run_month(game, borrowing));
+  EXPECT_FALSE(game.Companies[0].Bankrupt) << "600'000 owed is within the limit";
+  EXPECT_EQ(bridge_loans_owed(game.Companies[0]), 0);
+  ASSERT_TRUE(run_month(game, borrowing));
+  EXPECT_GT(debts_owed(game.Companies[0]), rules.Credit_limit);
+  EXPECT_TRUE(game.Companies[0].Bankrupt);
 }
 
 TEST(ExtremeDecisions, OneHundredTwentyMonthsNeverFailAndEveryFigureStaysFinite) {
