@@ -232,24 +232,11 @@ namespace {
 // every company alike, with lives spread evenly over a unit's life: the first months see the
 // demand of a settled market instead of everybody buying their whole need at once and then
 // nobody buying while those units last.
-Status fill_homes(Game_state& game, std::uint64_t seed) {
+void fill_homes(Game_state& game, std::uint64_t seed) {
   const std::int64_t lifetime = game.Companies.empty() ? 0 : game.Companies[0].Offer.Product.Durabilty;
-  if (!(game.Rules.Starting_ownership > 0) || lifetime < 1) return {};
-  const auto companies = static_cast<std::uint64_t>(game.Companies.size());
-  const auto customers = static_cast<std::size_t>(game.Population.size());
-  random::Stream stream(random::stream_seed(seed, random::Purpose::starting_units, -1, 0));
-  std::vector<std::uint32_t> counts(customers);
-  std::vector<std::int32_t> makers;
-  std::vector<std::int32_t> months;
-  for (std::size_t i = 0; i < customers; ++i) {
-    const auto need = static_cast<double>(game.Population.customer_need(static_cast<std::int64_t>(i)));
-    counts[i] = static_cast<std::uint32_t>(need * static_cast<double>(game.Rules.Starting_ownership));
-    for (std::uint32_t u = 0; u < counts[i]; ++u) {
-      makers.push_back(static_cast<std::int32_t>(stream.uniform_below(companies)));
-      months.push_back(static_cast<std::int32_t>(1 + stream.uniform_below(static_cast<std::uint64_t>(lifetime))));
-    }
-  }
-  return game.Population.set_owned_units(counts, makers, months);
+  if (!(game.Rules.Starting_ownership > 0) || lifetime < 1) return;
+  game.Population.give_starting_units(game.Rules.Starting_ownership, static_cast<std::int64_t>(game.Companies.size()),
+                                      lifetime, seed);
 }
 
 }  // namespace
@@ -279,7 +266,7 @@ std::expected<Game_state, std::string> New_game(std::int64_t companies, std::str
   game.Current_decisions = List<Decisionsold>(std::vector<Decisionsold>(company_count));
   game.Decisions_submitted = List<bool>(std::vector<bool>(company_count, false));
   game.Config = std::move(config);
-  if (Status filled = fill_homes(game, seed); !filled) return std::unexpected(filled.error());
+  fill_homes(game, seed);
   return game;
 }
 

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "simulation/workers.h"
+
 namespace kavro {
 namespace {
 
@@ -99,6 +101,31 @@ Status Population::set_owned_units(std::span<const std::uint32_t> counts, std::s
     for (std::uint32_t u = 0; u < counts[i]; ++u, ++next) room[u] = {companies[next], months[next]};
   }
   return {};
+}
+
+void Population::give_starting_units(double share, std::int64_t companies, std::int64_t lifetime, std::uint64_t seed,
+                                     unsigned workers) {
+  const std::int64_t customers = size();
+  const std::int64_t chunks = chunk_count(customers);
+  run_workers(chunks, workers > 0 ? workers : worker_count(), [&](Interval chunk_range, unsigned) {
+    for (std::int64_t chunk = chunk_range.Start; chunk < chunk_range.Stop_before; ++chunk) {
+      random::Stream stream(
+          random::stream_seed(seed, random::Purpose::starting_units, 0, static_cast<std::uint64_t>(chunk)));
+      const Interval of_chunk = chunk_customers(chunk, customers);
+      for (std::int64_t i = of_chunk.Start; i < of_chunk.Stop_before; ++i) {
+        const auto c = static_cast<std::size_t>(i);
+        // The room holds the base need, so a share of at most 1 always fits.
+        const auto count = static_cast<std::uint32_t>(static_cast<double>(profiles_->profiles[c].Base_need) * share);
+        Packed_unit* room = units_.data() + profiles_->unit_offsets[c];
+        for (std::uint32_t u = 0; u < count; ++u) {
+          const auto company = static_cast<std::int32_t>(stream.uniform_below(static_cast<std::uint64_t>(companies)));
+          const auto months = static_cast<std::int32_t>(1 + stream.uniform_below(static_cast<std::uint64_t>(lifetime)));
+          room[u] = {company, months};
+        }
+        owned_count_[c] = count;
+      }
+    }
+  });
 }
 
 double Population::total_missing_products() const {

@@ -122,6 +122,11 @@ class Population {
     const auto i = static_cast<std::size_t>(index);
     return {units_.data() + profiles_->unit_offsets[i], owned_count_[i]};
   }
+  // Gives every customer `share` of its base need (rounded down) as units already owned, each
+  // from a company drawn uniformly among `companies` and with 1 to `lifetime` months left, drawn
+  // from the streams of `seed` for each chunk of customers: the same on any number of `workers`.
+  void give_starting_units(double share, std::int64_t companies, std::int64_t lifetime, std::uint64_t seed,
+                           unsigned workers = 0);
   // Puts back what every customer owns: `counts` per customer, then `companies` and `months`
   // of all their units in customer order. Fails, changing nothing, when the counts do not match
   // the population or a customer would own more than its room holds.
