@@ -83,14 +83,15 @@ inline void set_remaining(Packed_unit& unit, std::int64_t months) { unit.remaini
 // the others keep their order with one month less. Returns how many remain at the front.
 template <class Unit>
 std::size_t wear_out(std::span<Unit> units) {
+  // Every unit is written at the front and kept only when it has months left: which units wear
+  // out is as good as random, and a mispredicted jump per unit would cost more than the write.
   std::size_t kept = 0;
-  for (const Unit& unit : units) {
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    const Unit unit = units[i];
     const std::int64_t left = remaining(unit) - 1;
-    if (left > 0) {
-      units[kept] = unit;
-      set_remaining(units[kept], left);
-      ++kept;
-    }
+    units[kept] = unit;
+    set_remaining(units[kept], left);
+    kept += left > 0 ? 1 : 0;
   }
   return kept;
 }
