@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the C++ suites (release build,
 # then the core and service suites under ASan+UBSan and under TSan), the balance of the Standard
-# rules (scripts/balance.py), the page's unit tests and
-# the end-to-end tests of the page in Chromium against kavro-web, every fuzz target for a bounded
-# time under ASan+UBSan (scripts/fuzz.sh), and the Windows build under wine64.
+# rules (scripts/balance.py), the page's unit tests and the end-to-end tests of the page in
+# Chromium against kavro-web, every fuzz target for a bounded time under ASan+UBSan
+# (scripts/fuzz.sh), and the Windows build under wine64.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
