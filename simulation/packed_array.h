@@ -47,7 +47,7 @@ void copy_in_parallel(void* to, const void* from, std::size_t bytes);
 void zero_in_parallel(void* to, std::size_t bytes);
 
 // A fixed-size array of trivially copyable values. No constructor runs on allocation, so the
-// workers that fill it touch its pages first (in parallel), and copying it is one memcpy.
+// workers that fill it touch its pages first (in parallel), and copying it copies its bytes.
 // Assigning between arrays of the same size reuses the storage: restoring a snapshot writes
 // into pages that are already mapped.
 template <class T>
