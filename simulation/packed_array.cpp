@@ -21,6 +21,7 @@ constexpr std::size_t parallel_threshold = 4 * huge_page;
 // Runs `task` over [0, bytes) in slices of whole huge pages, on every processor when the block
 // is large.
 void split_bytes(std::size_t bytes, const std::function<void(std::size_t begin, std::size_t end)>& task) {
+  if (bytes == 0) return;  // an empty array has no memory at all, not even an address
   if (bytes < parallel_threshold) {
     task(0, bytes);
     return;
