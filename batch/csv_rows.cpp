@@ -12,8 +12,9 @@ namespace {
 // Numbers in the shortest form that reads back exactly, as in the game's JSON.
 std::string number(double value) { return json::number_text(value); }
 
-// A name as one CSV field: quoted, quotes doubled.
-std::string quoted(std::string_view text) {
+// A name as one CSV field: quoted, quotes doubled. (Not called `quoted`: with a std::string
+// argument, lookup would prefer std::quoted, which escapes quotes with a backslash.)
+std::string csv_field(std::string_view text) {
   std::string field = "\"";
   for (const char c : text) field += c == '"' ? std::string("\"\"") : std::string(1, c);
   return field + "\"";
@@ -35,7 +36,7 @@ void write_csv_month(std::ostream& csv, const Game_state& game, std::int64_t ste
     const Decisionsold& decisions = company.Decision_history[static_cast<std::size_t>(step)];
     const Financial_Report& f = report.Financial_Report;
     csv << game.Setup.Seed << ',' << (row.Player ? strategy : std::string_view("rival")) << ',' << step << ','
-        << row.Company << ',' << quoted(row.Name) << ',' << (row.Player ? 1 : 0) << ','
+        << row.Company << ',' << csv_field(row.Name) << ',' << (row.Player ? 1 : 0) << ','
         << (company.Bankrupt ? 1 : 0) << ',' << row.Rank << ',' << number(row.Market_share) << ','
         << row.Products_sold << ',' << number(row.Price) << ',' << number(row.Quality) << ',' << number(row.Revenue)
         << ',' << number(row.Net_income) << ',' << number(row.Balance) << ','
