@@ -1,6 +1,8 @@
 // Reading kavro-batch's command line.
 #include "batch/batch_options.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 
 #include "batch/player_strategies.h"
@@ -20,6 +22,11 @@ std::expected<std::int64_t, std::string> whole_number(std::string_view option, s
   return value;
 }
 
+// Every option takes a value.
+constexpr std::array<std::string_view, 9> option_names{"--rivals",     "--months",     "--seed",
+                                                     "--population", "--difficulty", "--rules",
+                                                     "--strategy",   "--decisions",  "--output"};
+
 bool is_strategy(std::string_view name) {
   for (std::string_view known : player_strategy_names()) {
     if (known == name) return true;
@@ -33,6 +40,9 @@ std::expected<Batch_options, std::string> parse_batch_options(std::span<const st
   Batch_options options;
   for (std::size_t i = 0; i < arguments.size(); i += 2) {
     const std::string_view option = arguments[i];
+    if (std::ranges::find(option_names, option) == option_names.end()) {
+      return std::unexpected("unknown option " + std::string(option));
+    }
     if (i + 1 >= arguments.size()) return std::unexpected(std::string(option) + " needs a value");
     const std::string_view value = arguments[i + 1];
     std::expected<std::int64_t, std::string> number{0};
@@ -58,10 +68,8 @@ std::expected<Batch_options, std::string> parse_batch_options(std::span<const st
       options.strategy = value;
     } else if (option == "--decisions") {
       options.decisions_file = value;
-    } else if (option == "--output") {
-      options.output = value;
     } else {
-      return std::unexpected("unknown option " + std::string(option));
+      options.output = value;
     }
     if (!number) return std::unexpected(number.error());
   }

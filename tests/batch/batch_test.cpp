@@ -29,6 +29,7 @@ TEST(BatchOptions, RefusesBadArgumentsWithAClearText) {
       {{"--strategy", "price-cut", "--difficulty", "brutal"}, "--difficulty must be easy, normal or hard"},
       {{"--strategy", "price-cut", "--seed"}, "--seed needs a value"},
       {{"--strategy", "price-cut", "--speed", "1"}, "unknown option --speed"},
+      {{"--strategy", "price-cut", "--speed"}, "unknown option --speed"},
   };
   for (const auto& c : cases) {
     const auto options = parse(c.arguments);
