@@ -98,39 +98,43 @@ std::size_t wear_out(std::span<Unit> units) {
 
 // round(factor, 1) for a single-precision factor, without a library call per company and
 // customer. A float times 10 is exact in double precision (at most 27 significant bits), so
-// below 2^52 adding one half to its size is exact too and truncating gives the nearest whole
+// below 2^30 adding one half to its size is exact too and truncating gives the nearest whole
 // number with halves away from zero, as std::round does; the sign is put back, a zero's too.
+// Below 2^31 a whole number times 0.1 gives the same float as divided by 10 (every one was
+// compared), and a multiplication does not hold up the next factor as a division does.
 // Larger and non-finite factors go through round itself.
 inline float round_to_tenth(float factor) {
   const double scaled = static_cast<double>(factor) * 10;
   const double size = std::fabs(scaled);
-  if (!(size < 0x1p52)) return static_cast<float>(round(static_cast<double>(factor), 1));
-  const auto whole = static_cast<double>(static_cast<std::int64_t>(size + 0.5));
-  return static_cast<float>(std::copysign(whole, scaled) / 10);
+  if (!(size < 0x1p30)) return static_cast<float>(round(static_cast<double>(factor), 1));
+  const auto whole = static_cast<double>(static_cast<std::int32_t>(size + 0.5));
+  return static_cast<float>(std::copysign(whole, scaled) * 0.1);
 }
 
 // Rounds the factors to one decimal in place and picks the best one not below the threshold,
 // a uniform draw among ties; -1 when none qualifies.
 inline std::int64_t choose_product(std::span<float> factors, float threshold, random::Stream& stream) {
-  float best = 0;
-  std::uint64_t tied = 0;  // candidates with the best rounded factor so far
-  std::int64_t first_best = -1;
-  for (std::size_t k = 0; k < factors.size(); ++k) {
-    const float rounded = round_to_tenth(factors[k]);
-    factors[k] = rounded;
-    if (!(rounded >= threshold)) continue;
-    if (tied == 0 || rounded > best) {
-      best = rounded;
-      tied = 1;
-      first_best = static_cast<std::int64_t>(k);
-    } else if (rounded == best) {
-      ++tied;
-    }
+  // All rounded first, then the best found without jumps: the roundings need not wait for one
+  // another, and which offer is best differs from customer to customer, so a jump per offer
+  // would often be mispredicted.
+  for (float& factor : factors) factor = round_to_tenth(factor);
+  float best = -INFINITY;
+  for (const float factor : factors) {
+    const float offered = factor >= threshold ? factor : -INFINITY;  // below it, as if not offered
+    best = offered > best ? offered : best;
   }
-  if (tied <= 1) return first_best;
+  if (!(best >= threshold)) return -1;  // none qualifies; a factor equal to the best one now does
+  std::uint64_t tied = 0;                // candidates with the best rounded factor, -0 and 0 alike
+  std::size_t first_best = factors.size();
+  for (std::size_t k = 0; k < factors.size(); ++k) {
+    const bool candidate = factors[k] == best;
+    first_best = std::min(first_best, candidate ? k : factors.size());
+    tied += candidate ? 1 : 0;
+  }
+  if (tied == 1) return static_cast<std::int64_t>(first_best);
   // The position of the winner among the tied candidates, in company order.
   std::uint64_t position = stream.uniform_below(tied);
-  for (std::size_t k = static_cast<std::size_t>(first_best);; ++k) {
+  for (std::size_t k = first_best;; ++k) {
     if (factors[k] == best && position-- == 0) return static_cast<std::int64_t>(k);
   }
 }

@@ -102,7 +102,7 @@ TEST(EconomyTest, FactorRoundingAgreesWithRoundBitForBit) {
   }
   std::vector<float> around;
   for (int tenth = -20'000; tenth <= 20'000; ++tenth) around.push_back((static_cast<float>(tenth) + 0.5f) / 10);
-  for (float edge : {0x1p52f / 10, 0x1p31f / 10, 0x1p23f, 0.05f, 0.0f}) around.push_back(edge);
+  for (float edge : {0x1p52f / 10, 0x1p31f / 10, 0x1p30f / 10, 0x1p23f, 0.05f, 0.0f}) around.push_back(edge);
   for (float center : around) {
     float below = center, above = center;
     for (int step = 0; step < 64; ++step) {
