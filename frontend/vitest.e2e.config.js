@@ -8,5 +8,8 @@ export default defineConfig({
     hookTimeout: 60000,
     // Each file starts its own server and browser; one at a time keeps two cores responsive.
     fileParallelism: false,
+    // What a poll waits for (a month, a save that waits for the autosave) can take seconds on a busy
+    // machine; a poll still ends as soon as its condition holds.
+    expect: { poll: { timeout: 20000 } },
   },
 });

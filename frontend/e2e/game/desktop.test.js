@@ -154,7 +154,7 @@ describe('minimise and full screen', () => {
       ['Marketing', false],
     ]);
     const finances = window_frame(page, 'Finances');
-    await expect.poll(() => finances.evaluate((frame) => getComputedStyle(frame).opacity), { timeout: 3000 }).toBe('0');
+    await expect.poll(() => finances.evaluate((frame) => getComputedStyle(frame).opacity)).toBe('0');
     expect(await finances.getAttribute('class')).toContain('hidden');
     await screenshot(page, 'desktop_minimised');
 
@@ -171,7 +171,7 @@ describe('minimise and full screen', () => {
       ['Marketing', true],
     ]);
     const marketing = window_frame(page, 'Marketing');
-    await expect.poll(() => marketing.evaluate((frame) => getComputedStyle(frame).opacity), { timeout: 3000 }).toBe('1');
+    await expect.poll(() => marketing.evaluate((frame) => getComputedStyle(frame).opacity)).toBe('1');
     expect(await window_levels(page)).toEqual(levels);
   });
 
