@@ -18,6 +18,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# One wineserver for the whole script. Left to itself it exits a few seconds after its last
+# client, and a test starting just then is cut off ("wine client error:0: recvmsg: Connection
+# reset by peer"); the parallel tests below leave such gaps now and then.
+wineserver --persistent
 # Made once before the build, whose generators run under wine too.
 wine64 wineboot --init >/dev/null 2>&1
 cmake --preset windows
