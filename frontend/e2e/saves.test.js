@@ -5,6 +5,7 @@ import path from 'node:path';
 import { afterAll, beforeAll, expect, test } from 'vitest';
 import { format_money } from '../src/lib/format.js';
 import { press_drawer_button, screenshot, start_session } from './game/game_page.js';
+import { hold_calls } from './harness.js';
 import { press_ready, service, top_bar } from './play/play_page.js';
 
 let session;
@@ -46,6 +47,18 @@ test('two months, save, quit to the main menu, Continue: the same month and bala
   await expect.poll(() => top_bar(page)).toEqual(before);
   expect(await service(page, 'Get_simulation_step')).toBe(1);
   expect((await service(page, 'Get_rivals')).length).toBe(2);
+});
+
+test('with saves on disk the main menu waits for their list, so no button moves once it is shown', async () => {
+  let release_list;
+  const { page, calls } = await session.open_game_page(async (page) => (release_list = await hold_calls(page, 'List_saves')));
+  // The configuration has loaded when the list is asked for; until it answers only the loader shows.
+  await expect.poll(() => calls.includes('List_saves')).toBe(true);
+  expect(await page.locator('.title_menu').count()).toBe(0);
+  release_list();
+  const menu = page.locator('.title_menu');
+  await menu.waitFor();
+  expect(await menu.locator('button').first().textContent()).toBe('Continue');
 });
 
 test('the list shows each save; a damaged save is refused with its reason and a save can be deleted', async () => {

@@ -42,12 +42,19 @@ export async function start_session() {
   }
   const pages = [];
 
-  /** settings: what start_from_setup fills in. */
-  async function new_game(settings = {}) {
+  /** Opens a page on the game; before_goto(page) may set up routes before it loads. */
+  async function open_game_page(before_goto) {
     const opened = await open_page(browser);
     pages.push(opened.page);
+    await before_goto?.(opened.page);
+    await opened.page.goto(server.url);
+    return opened;
+  }
+
+  /** settings: what start_from_setup fills in. */
+  async function new_game(settings = {}) {
+    const opened = await open_game_page();
     const { page } = opened;
-    await page.goto(server.url);
     await page.getByRole('button', { name: 'Singleplayer' }).click();
     await start_from_setup(page, settings);
     await page.locator('.game_interface').waitFor();
@@ -65,7 +72,7 @@ export async function start_session() {
     await Promise.all(pages.splice(0).map((page) => page.close()));
   }
 
-  return { server, new_game, close, close_pages };
+  return { server, open_game_page, new_game, close, close_pages };
 }
 
 /** Slides the drawer into view and presses one of its buttons. */
