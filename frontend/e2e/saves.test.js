@@ -5,7 +5,7 @@ import path from 'node:path';
 import { afterAll, beforeAll, expect, test } from 'vitest';
 import { format_money } from '../src/lib/format.js';
 import { press_drawer_button, screenshot, start_session } from './game/game_page.js';
-import { hold_calls } from './harness.js';
+import { animations_settled, hold_calls } from './harness.js';
 import { press_ready, service, top_bar } from './play/play_page.js';
 
 let session;
@@ -40,6 +40,7 @@ test('two months, save, quit to the main menu, Continue: the same month and bala
   await menu.waitFor();
   // Continue loads the newest save: the one just made, or the autosave of the same month.
   await expect.poll(() => menu.locator('button').first().textContent()).toBe('Continue');
+  await animations_settled(page); // the game's fade-out and the menu's fade-in
   await screenshot(page, 'saves_main_menu_continue');
 
   await menu.getByRole('button', { name: 'Continue' }).click();
