@@ -62,6 +62,21 @@ test('with saves on disk the main menu waits for their list, so no button moves 
   expect(await menu.locator('button').first().textContent()).toBe('Continue');
 });
 
+test('"Load game" shows the list once it is read, so no row pushes "Back" down after it is shown', async () => {
+  const { page, calls } = await session.open_game_page();
+  const menu = page.locator('.title_menu');
+  await menu.waitFor();
+  const release_list = await hold_calls(page, 'List_saves');
+  const asked_before = calls.filter((call) => call === 'List_saves').length;
+  await menu.getByRole('button', { name: 'Load game' }).click();
+  await expect.poll(() => calls.filter((call) => call === 'List_saves').length).toBe(asked_before + 1);
+  expect(await page.locator('.load_panel').count()).toBe(0);
+  release_list();
+  const panel = page.locator('.load_panel');
+  await panel.waitFor();
+  expect(await panel.locator('tr.save').count()).toBeGreaterThan(0);
+});
+
 test('the list shows each save; a damaged save is refused with its reason and a save can be deleted', async () => {
   const { page } = await session.new_game();
   await press_ready(page);
