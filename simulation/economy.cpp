@@ -43,7 +43,7 @@ class Record_customer {
 // Stock counters that only one thread uses.
 struct Plain_stock {
   std::span<std::int64_t> counters;
-  bool available(std::size_t k) const { return counters[k] > 0; }
+  bool available(std::size_t k) const { return k < counters.size() && counters[k] > 0; }
   std::int64_t take(std::size_t k, std::int64_t wanted) {
     const std::int64_t granted = std::clamp<std::int64_t>(counters[k], 0, wanted);
     counters[k] -= granted;
@@ -54,8 +54,12 @@ struct Plain_stock {
 // Statistics summed straight into the records.
 struct Record_statistics {
   List<Purchasing_statistics>& list;
-  void add_rating(std::size_t k, const market::Rating& rating) {
-    for (std::size_t t = 0; t < rating.size(); ++t) list[k].*market::rating_fields[t] += rating[t];
+  void add_ratings(std::size_t block, const market::Block_rating& rating, lanes::Mask in_stock) {
+    for (std::size_t l = 0; l < market::block_width; ++l) {
+      if (in_stock[l] == 0) continue;
+      Purchasing_statistics& company = list[block * market::block_width + l];
+      for (std::size_t t = 0; t < rating.size(); ++t) company.*market::rating_fields[t] += rating[t][l];
+    }
   }
   void add_demand(std::size_t k, std::int64_t n) { list[k].Product_demand += n; }
   void add_sold(std::size_t k, std::int64_t n) { list[k].Products_sold += n; }
@@ -192,18 +196,27 @@ class Chunk_schedule {
 // One chunk's statistics, in double precision so that millions of small additions do not lose
 // the later customers; added together in chunk order, so the sums do not depend on the workers.
 struct Chunk_statistics {
-  struct Company_sums {
-    std::array<double, std::tuple_size_v<market::Rating>> ratings{};  ///< in the order of a Rating
-    std::int64_t demand = 0, sold = 0;
-  };
-  std::vector<Company_sums> companies;
+  /// Per block of companies, the sums of their ratings laid out as a Block_rating.
+  std::vector<std::array<lanes::Doubles, std::tuple_size_v<market::Rating>>> rating_sums;
+  std::vector<std::int64_t> demand, sold;  ///< per company
   std::int64_t missing = 0;  ///< Base_need minus the units owned after the month, summed over the chunk
 
-  void add_rating(std::size_t k, const market::Rating& rating) {
-    for (std::size_t t = 0; t < rating.size(); ++t) companies[k].ratings[t] += rating[t];
+  void clear(std::size_t companies) {
+    rating_sums.assign(market::block_count(companies), {});
+    demand.assign(companies, 0);
+    sold.assign(companies, 0);
+    missing = 0;
   }
-  void add_demand(std::size_t k, std::int64_t n) { companies[k].demand += n; }
-  void add_sold(std::size_t k, std::int64_t n) { companies[k].sold += n; }
+  // Every lane is added, in stock or not: a company out of stock has 0 in every term, and +0
+  // added to a sum that began at +0 leaves it as it was, bit for bit.
+  void add_ratings(std::size_t block, const market::Block_rating& rating, lanes::Mask) {
+    for (std::size_t t = 0; t < rating.size(); ++t) rating_sums[block][t] += __builtin_convertvector(rating[t], lanes::Doubles);
+  }
+  double rating_sum(std::size_t k, std::size_t t) const {
+    return rating_sums[k / market::block_width][t][k % market::block_width];
+  }
+  void add_demand(std::size_t k, std::int64_t n) { demand[k] += n; }
+  void add_sold(std::size_t k, std::int64_t n) { sold[k] += n; }
 };
 
 Economy_result zeroed_result(std::size_t companies) {
@@ -285,8 +298,9 @@ Economy_result Population::simulate_economy(const List<Company>& companies, Exte
 
   run_workers(workers, workers, [&](Interval, unsigned) {
     market::Scratch scratch;
-    std::vector<std::int64_t> counters(company_count);
-    std::vector<std::int64_t> sold(company_count);
+    // The stock of the blocks' fill-up stays 0: nobody can buy there.
+    std::vector<std::int64_t> padded_counters(market::block_count(company_count) * market::block_width);
+    const std::span<std::int64_t> counters = std::span(padded_counters).first(company_count);
     std::vector<std::int64_t> given(company_count);
     std::vector<std::uint32_t> kept_counts;
     std::vector<Packed_unit> kept_units;
@@ -312,8 +326,8 @@ Economy_result Population::simulate_economy(const List<Company>& companies, Exte
       given.assign(counters.begin(), counters.end());
       Chunk_statistics& statistics = chunk_statistics[static_cast<std::size_t>(chunk)];
       const auto run_chunk = [&] {
-        Plain_stock chunk_stock{counters};
-        statistics.companies.assign(company_count, {});
+        Plain_stock chunk_stock{padded_counters};
+        statistics.clear(company_count);
         std::int64_t missing = 0;
         random::Stream stream(random::stream_seed(seed, random::Purpose::market, 0, static_cast<std::uint64_t>(chunk)));
         for (std::int64_t i = range.Start; i < range.Stop_before; ++i) {
@@ -326,15 +340,14 @@ Economy_result Population::simulate_economy(const List<Company>& companies, Exte
           missing += profiles_->profiles[c].Base_need - owned_count_[c];
         }
         statistics.missing = missing;
-        for (std::size_t k = 0; k < company_count; ++k) sold[k] = statistics.companies[k].sold;
       };
       run_chunk();
-      if (run == Chunk_run::speculative && !schedule.confirm(chunk, given, sold, counters)) {
+      if (run == Chunk_run::speculative && !schedule.confirm(chunk, given, statistics.sold, counters)) {
         std::ranges::copy(kept_counts, owned_count_.data() + range.Start);
         std::ranges::copy(kept_units, units_.data() + first_unit);
         run_chunk();
       }
-      schedule.finish(chunk, sold);
+      schedule.finish(chunk, statistics.sold);
     }
   });
   std::fprintf(stderr, "#### Time to calculate:  %s\n",
@@ -349,9 +362,9 @@ Economy_result Population::simulate_economy(const List<Company>& companies, Exte
     Purchasing_statistics& s = result.statistics[k];
     std::array<double, std::tuple_size_v<market::Rating>> sums{};
     for (const Chunk_statistics& part : chunk_statistics) {
-      s.Products_sold += part.companies[k].sold;
-      s.Product_demand += part.companies[k].demand;
-      for (std::size_t t = 0; t < sums.size(); ++t) sums[t] += part.companies[k].ratings[t];
+      s.Products_sold += part.sold[k];
+      s.Product_demand += part.demand[k];
+      for (std::size_t t = 0; t < sums.size(); ++t) sums[t] += part.rating_sum(k, t);
     }
     total.Products_sold += s.Products_sold;
     total.Product_demand += s.Product_demand;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "simulation/helper.h"
+#include "simulation/lanes.h"
 #include "simulation/population.h"
 #include "simulation/random.h"
 #include "simulation/records/customer.h"
@@ -29,20 +30,27 @@ inline constexpr std::array<float Purchasing_statistics::*, 8> rating_fields{
 // and the threshold, which no merit is multiplied into.
 enum Rating_term : std::size_t { quality_term = 2, durability_term, ecology_term, price_term, coolness_term, bang_for_buck_term };
 
-// One offer as every customer rates it in this month.
-struct Rated_offer {
-  // The offer's merits in the places of a Rating: a customer's preferences in the same places
-  // multiply them term by term, which the compiler does for all eight at once. Quality Q,
-  // durability D, ecology E, coolness C; the price advantage (A - P) / A * 10, 0 when the average
-  // price A is 0; quality per price Q / P, 0 when the price P is 0.
-  Rating merits{};
-  std::int64_t durability_months = 0;  ///< months a unit bought now lasts
-};
+// Companies are rated side by side in blocks of this many, each term for the whole block at once.
+// The last block is filled up with offers that nobody can buy.
+inline constexpr std::size_t block_width = lanes::width;
+static_assert(block_width == 4, "purchase fills a block's lanes one by one");
+// The terms of a Rating for a block of companies: block[t][l] is term t of the block's company l.
+using Block_rating = std::array<lanes::Floats, std::tuple_size_v<Rating>>;
+
+// The blocks needed for `companies` offers.
+inline std::size_t block_count(std::size_t companies) { return (companies + block_width - 1) / block_width; }
 
 // The month's offers and the market conditions every customer sees.
 struct Market {
-  std::vector<Rated_offer> offers;  ///< indexed like the company list
-  float economic_index = 0;         ///< multiplies every decision factor
+  std::size_t companies = 0;  ///< offers, indexed like the company list
+  // Per block, the offers' merits in the places of a Rating: a customer's preferences in the same
+  // places multiply them term by term. Quality Q, durability D, ecology E, coolness C; the price
+  // advantage (A - P) / A * 10, 0 when the average price A is 0; quality per price Q / P, 0 when
+  // the price P is 0. The first two places stay 0: the decision factor and the threshold are no
+  // merit times a preference.
+  std::vector<Block_rating> merits;
+  std::vector<std::int64_t> durability_months;  ///< per offer: months a unit bought now lasts
+  float economic_index = 0;                      ///< multiplies every decision factor
 };
 
 // The mean price of all offers, in single precision.
@@ -57,18 +65,21 @@ inline float average_price(std::span<const Offer> offers) {
 // other merits and every figure of the month stays finite.
 inline Market make_market(std::span<const Offer> offers, float average, float economic_index) {
   Market market;
+  market.companies = offers.size();
   market.economic_index = economic_index;
-  for (const Offer& offer : offers) {
+  market.merits.resize(block_count(offers.size()));
+  for (std::size_t k = 0; k < offers.size(); ++k) {
+    const Offer& offer = offers[k];
     const Product& p = offer.Product;
-    Rated_offer rated;
-    rated.merits[quality_term] = p.Quality_factor;
-    rated.merits[durability_term] = static_cast<float>(p.Durabilty);
-    rated.merits[ecology_term] = p.Ecology_factor;
-    rated.merits[price_term] = average != 0 ? (average - offer.Price) / average * 10 : 0.0f;
-    rated.merits[coolness_term] = p.Coolness_factor;
-    rated.merits[bang_for_buck_term] = offer.Price != 0 ? p.Quality_factor / offer.Price : 0.0f;
-    rated.durability_months = p.Durabilty;
-    market.offers.push_back(rated);
+    Block_rating& merits = market.merits[k / block_width];
+    const std::size_t l = k % block_width;
+    merits[quality_term][l] = p.Quality_factor;
+    merits[durability_term][l] = static_cast<float>(p.Durabilty);
+    merits[ecology_term][l] = p.Ecology_factor;
+    merits[price_term][l] = average != 0 ? (average - offer.Price) / average * 10 : 0.0f;
+    merits[coolness_term][l] = p.Coolness_factor;
+    merits[bang_for_buck_term][l] = offer.Price != 0 ? p.Quality_factor / offer.Price : 0.0f;
+    market.durability_months.push_back(p.Durabilty);
   }
   return market;
 }
@@ -111,13 +122,29 @@ inline float round_to_tenth(float factor) {
   return static_cast<float>(std::copysign(whole, scaled) * 0.1);
 }
 
-// Rounds the factors to one decimal in place and picks the best one not below the threshold,
-// a uniform draw among ties; -1 when none qualifies.
-inline std::int64_t choose_product(std::span<float> factors, float threshold, random::Stream& stream) {
-  // All rounded first, then the best found without jumps: the roundings need not wait for one
-  // another, and which offer is best differs from customer to customer, so a jump per offer
-  // would often be mispredicted.
-  for (float& factor : factors) factor = round_to_tenth(factor);
+// round_to_tenth for every lane of a block, with the same steps side by side. The size is taken
+// before widening and the sign put back after narrowing: neither changes a magnitude, and both
+// roundings are symmetric about 0. A block with a large or non-finite factor goes through
+// round_to_tenth lane by lane.
+inline lanes::Floats round_to_tenth(lanes::Floats factors) {
+  const auto bits = std::bit_cast<lanes::Mask>(factors);
+  const lanes::Doubles size = __builtin_convertvector(std::bit_cast<lanes::Floats>(bits & INT32_MAX), lanes::Doubles) * 10.0;
+  bool all_small = true;
+  for (std::size_t l = 0; l < lanes::width; ++l) all_small = all_small && size[l] < 0x1p30;
+  if (!all_small) {
+    for (std::size_t l = 0; l < lanes::width; ++l) factors[l] = round_to_tenth(factors[l]);
+    return factors;
+  }
+  const lanes::Doubles whole = __builtin_convertvector(__builtin_convertvector(size + 0.5, lanes::Mask), lanes::Doubles);
+  const lanes::Floats rounded_size = __builtin_convertvector(whole * 0.1, lanes::Floats);
+  return std::bit_cast<lanes::Floats>(std::bit_cast<lanes::Mask>(rounded_size) | (bits & INT32_MIN));
+}
+
+// Picks the best of factors already rounded to one decimal that is not below the threshold, a
+// uniform draw among ties; -1 when none qualifies.
+inline std::int64_t choose_rounded(std::span<const float> factors, float threshold, random::Stream& stream) {
+  // Found without jumps: which offer is best differs from customer to customer, so a jump per
+  // offer would often be mispredicted.
   float best = -INFINITY;
   for (const float factor : factors) {
     const float offered = factor >= threshold ? factor : -INFINITY;  // below it, as if not offered
@@ -139,21 +166,30 @@ inline std::int64_t choose_product(std::span<float> factors, float threshold, ra
   }
 }
 
+// Rounds the factors to one decimal in place and picks the best one not below the threshold,
+// a uniform draw among ties; -1 when none qualifies.
+inline std::int64_t choose_product(std::span<float> factors, float threshold, random::Stream& stream) {
+  for (float& factor : factors) factor = round_to_tenth(factor);
+  return choose_rounded(factors, threshold, stream);
+}
+
 // Scratch space of one worker, reused for every customer.
 struct Scratch {
-  std::vector<float> factors;  ///< one decision factor per company
+  std::vector<float> factors;  ///< one rounded decision factor per company, the blocks' fill-up included
 };
 
 // One customer's month after wear-out: rate every offer in stock, choose, buy.
-//  Customer_view: profile() -> const Customer_profile&, loyalty(k), owned(), add_units(company, months, n)
-//  Stock:         available(k), take(k, wanted) -> units granted (at most wanted)
-//  Statistics:    add_rating(k, Rating), add_demand(k, n), add_sold(k, n)
+//  Customer_view: profile() -> const Customer_profile&, loyalty(k) (0 past the last company),
+//                 owned(), add_units(company, months, n)
+//  Stock:         available(k) (false past the last company), take(k, wanted) -> units granted
+//  Statistics:    add_ratings(block, Block_rating, in_stock), add_demand(k, n), add_sold(k, n);
+//                 a company out of stock has every term 0 in the block, and adds nothing
 template <class Customer_view, class Stock, class Statistics>
 void purchase(const Market& market, Stock& stock, Statistics& statistics, Customer_view& customer,
               random::Stream& stream, Scratch& scratch) {
   const Customer_profile& c = customer.profile();
-  const std::size_t companies = market.offers.size();
-  scratch.factors.resize(companies);
+  const std::size_t blocks = market.merits.size();
+  scratch.factors.resize(blocks * block_width);
   Rating preferences{};
   preferences[quality_term] = c.Quality_preference;
   preferences[durability_term] = c.Durabilty_preference;
@@ -161,30 +197,40 @@ void purchase(const Market& market, Stock& stock, Statistics& statistics, Custom
   preferences[price_term] = c.Price_preference;
   preferences[coolness_term] = c.Coolness_preference;
   preferences[bang_for_buck_term] = c.Bang_for_buck_preference;
-  for (std::size_t k = 0; k < companies; ++k) {
-    if (!stock.available(k)) {
-      scratch.factors[k] = 0;  // a company without stock is not rated
+  for (std::size_t b = 0; b < blocks; ++b) {
+    // Built from the four values at once, not lane by lane through memory.
+    const std::size_t k = b * block_width;
+    const auto stocked = [&](std::size_t company) { return stock.available(company) ? -1 : 0; };
+    const lanes::Mask in_stock{stocked(k), stocked(k + 1), stocked(k + 2), stocked(k + 3)};
+    if ((in_stock[0] | in_stock[1] | in_stock[2] | in_stock[3]) == 0) {
+      // Late in a month whole blocks are sold out: nothing to rate, every factor 0.
+      std::fill_n(scratch.factors.begin() + static_cast<std::ptrdiff_t>(k), block_width, 0.0f);
       continue;
     }
-    Rating rating;
-    for (std::size_t t = 0; t < rating.size(); ++t) rating[t] = market.offers[k].merits[t] * preferences[t];
-    const float factor = (((((rating[ecology_term] + rating[quality_term]) + rating[coolness_term]) + rating[price_term]) +
-                           rating[bang_for_buck_term]) +
-                          c.Brand_loyalty_factor * customer.loyalty(k)) *
-                         market.economic_index;
-    rating[0] = factor;
-    rating[1] = c.Purchashing_threshold;
-    scratch.factors[k] = factor;
-    statistics.add_rating(k, rating);
+    const lanes::Floats loyalty{customer.loyalty(k), customer.loyalty(k + 1), customer.loyalty(k + 2), customer.loyalty(k + 3)};
+    const Block_rating& merits = market.merits[b];
+    Block_rating rating;
+    for (std::size_t t = quality_term; t < rating.size(); ++t) rating[t] = lanes::keep(in_stock, merits[t] * preferences[t]);
+    // A company without stock is not rated: its factor is 0.
+    rating[0] = lanes::keep(in_stock, (((((rating[ecology_term] + rating[quality_term]) + rating[coolness_term]) +
+                                         rating[price_term]) +
+                                        rating[bang_for_buck_term]) +
+                                       c.Brand_loyalty_factor * loyalty) *
+                                          market.economic_index);
+    rating[1] = lanes::keep(in_stock, lanes::Floats{} + c.Purchashing_threshold);
+    statistics.add_ratings(b, rating, in_stock);
+    const lanes::Floats rounded = round_to_tenth(rating[0]);
+    for (std::size_t l = 0; l < block_width; ++l) scratch.factors[k + l] = rounded[l];
   }
-  const std::int64_t chosen = choose_product(scratch.factors, c.Purchashing_threshold, stream);
+  const std::int64_t chosen =
+      choose_rounded(std::span(scratch.factors).first(market.companies), c.Purchashing_threshold, stream);
   if (chosen < 0) return;
   const auto k = static_cast<std::size_t>(chosen);
   // A customer who already owns its base need wants nothing more.
   const std::int64_t need = std::max<std::int64_t>(c.Base_need - customer.owned(), 0);
   statistics.add_demand(k, need);
   const std::int64_t bought = stock.take(k, need);
-  customer.add_units(chosen, market.offers[k].durability_months, bought);
+  customer.add_units(chosen, market.durability_months[k], bought);
   statistics.add_sold(k, bought);
 }
 

@@ -87,18 +87,28 @@ TEST(EconomyTest, ThresholdIsComparedWithTheRoundedFactor) {
   EXPECT_EQ(choose_product(best, 0.0f), 1);
 }
 
-// The market rounds every factor without calling round; it must agree with round bit for bit
-// (sign of zero, halves, the edge at 2^52 and non-finite values included). Every float was
-// compared once offline; this keeps a spread of patterns and the floats around each half.
+// The market rounds every factor without calling round, one at a time and four side by side; both
+// must agree with round bit for bit (sign of zero, halves, the edge at 2^52 and non-finite values
+// included, and a block mixing them). Every float was compared once offline; this keeps a spread of
+// patterns and the floats around each half.
 TEST(EconomyTest, FactorRoundingAgreesWithRoundBitForBit) {
-  const auto agrees = [](float x) {
-    const float expected = static_cast<float>(round(static_cast<double>(x), 1));
-    return std::bit_cast<std::uint32_t>(market::round_to_tenth(x)) == std::bit_cast<std::uint32_t>(expected);
+  const auto same_bits = [](float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); };
+  const auto expected = [](float x) { return static_cast<float>(round(static_cast<double>(x), 1)); };
+  const auto agrees = [&](float x) { return same_bits(market::round_to_tenth(x), expected(x)); };
+  const auto block_agrees = [&](lanes::Floats block) {
+    const lanes::Floats rounded = market::round_to_tenth(block);
+    bool all = true;
+    for (std::size_t l = 0; l < lanes::width; ++l) all = all && same_bits(rounded[l], expected(block[l]));
+    return all;
   };
   std::mt19937 bits(20261214);
-  for (int i = 0; i < 4'000'000; ++i) {
-    const float x = std::bit_cast<float>(static_cast<std::uint32_t>(bits()));
-    ASSERT_TRUE(agrees(x)) << std::hexfloat << x;
+  const auto random_float = [&] { return std::bit_cast<float>(static_cast<std::uint32_t>(bits())); };
+  for (int i = 0; i < 1'000'000; ++i) {
+    const lanes::Floats block{random_float(), random_float(), random_float(), random_float()};
+    for (std::size_t l = 0; l < lanes::width; ++l) ASSERT_TRUE(agrees(block[l])) << std::hexfloat << block[l];
+    ASSERT_TRUE(block_agrees(block));
+    // The same values scaled into the range the market meets, so the side-by-side path is taken.
+    ASSERT_TRUE(block_agrees(block / 0x1p100f));
   }
   std::vector<float> around;
   for (int tenth = -20'000; tenth <= 20'000; ++tenth) around.push_back((static_cast<float>(tenth) + 0.5f) / 10);
@@ -107,11 +117,15 @@ TEST(EconomyTest, FactorRoundingAgreesWithRoundBitForBit) {
     float below = center, above = center;
     for (int step = 0; step < 64; ++step) {
       ASSERT_TRUE(agrees(below) && agrees(-below) && agrees(above) && agrees(-above)) << std::hexfloat << center;
+      ASSERT_TRUE(block_agrees(lanes::Floats{below, -below, above, -above})) << std::hexfloat << center;
       below = std::nextafter(below, -INFINITY);
       above = std::nextafter(above, INFINITY);
     }
   }
-  for (float special : {INFINITY, -INFINITY, NAN, -0.0f}) EXPECT_TRUE(agrees(special)) << special;
+  for (float special : {INFINITY, -INFINITY, NAN, -0.0f}) {
+    EXPECT_TRUE(agrees(special)) << special;
+    EXPECT_TRUE(block_agrees(lanes::Floats{0.25f, special, -0.35f, 1.05f})) << special;
+  }
 }
 
 TEST(EconomyTest, TiedRoundedFactorsWinAboutHalfTheTimeEach) {
