@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -107,38 +108,30 @@ std::size_t wear_out(std::span<Unit> units) {
   return kept;
 }
 
-// round(factor, 1) for a single-precision factor, without a library call per company and
-// customer. A float times 10 is exact in double precision (at most 27 significant bits), so
-// below 2^30 adding one half to its size is exact too and truncating gives the nearest whole
-// number with halves away from zero, as std::round does; the sign is put back, a zero's too.
-// Below 2^31 a whole number times 0.1 gives the same float as divided by 10 (every one was
-// compared), and a multiplication does not hold up the next factor as a division does.
-// Larger and non-finite factors go through round itself.
-inline float round_to_tenth(float factor) {
-  const double scaled = static_cast<double>(factor) * 10;
-  const double size = std::fabs(scaled);
-  if (!(size < 0x1p30)) return static_cast<float>(round(static_cast<double>(factor), 1));
-  const auto whole = static_cast<double>(static_cast<std::int32_t>(size + 0.5));
-  return static_cast<float>(std::copysign(whole, scaled) * 0.1);
-}
-
-// round_to_tenth for every lane of a block, with the same steps side by side. The size is taken
-// before widening and the sign put back after narrowing: neither changes a magnitude, and both
-// roundings are symmetric about 0. A block with a large or non-finite factor goes through
-// round_to_tenth lane by lane.
+// round(factor, 1) for every lane of a block of single-precision factors, without a library call
+// per company and customer. A float times 10 is exact in double precision (at most 27 significant
+// bits), so below 2^30 adding one half to its size is exact too and truncating gives the nearest
+// whole number with halves away from zero, as std::round does. Below 2^31 a whole number times 0.1
+// gives the same float as divided by 10 (every one was compared), and a multiplication does not
+// hold up the next block as a division does. The size is taken from the bits before widening and
+// the sign put back after narrowing, a zero's too: neither changes a magnitude, and both roundings
+// are symmetric about 0. A block with a larger or non-finite factor goes through round itself.
 inline lanes::Floats round_to_tenth(lanes::Floats factors) {
   const auto bits = std::bit_cast<lanes::Mask>(factors);
   const lanes::Doubles size = __builtin_convertvector(std::bit_cast<lanes::Floats>(bits & INT32_MAX), lanes::Doubles) * 10.0;
   bool all_small = true;
   for (std::size_t l = 0; l < lanes::width; ++l) all_small = all_small && size[l] < 0x1p30;
   if (!all_small) {
-    for (std::size_t l = 0; l < lanes::width; ++l) factors[l] = round_to_tenth(factors[l]);
+    for (std::size_t l = 0; l < lanes::width; ++l) factors[l] = static_cast<float>(round(static_cast<double>(factors[l]), 1));
     return factors;
   }
   const lanes::Doubles whole = __builtin_convertvector(__builtin_convertvector(size + 0.5, lanes::Mask), lanes::Doubles);
   const lanes::Floats rounded_size = __builtin_convertvector(whole * 0.1, lanes::Floats);
   return std::bit_cast<lanes::Floats>(std::bit_cast<lanes::Mask>(rounded_size) | (bits & INT32_MIN));
 }
+
+// The same for one factor.
+inline float round_to_tenth(float factor) { return round_to_tenth(lanes::Floats{factor})[0]; }
 
 // Picks the best of factors already rounded to one decimal that is not below the threshold, a
 // uniform draw among ties; -1 when none qualifies.
@@ -198,8 +191,8 @@ void purchase(const Market& market, Stock& stock, Statistics& statistics, Custom
   preferences[coolness_term] = c.Coolness_preference;
   preferences[bang_for_buck_term] = c.Bang_for_buck_preference;
   for (std::size_t b = 0; b < blocks; ++b) {
-    // Built from the four values at once, not lane by lane through memory.
     const std::size_t k = b * block_width;
+    // The lanes are built from four values at once, not one by one through memory.
     const auto stocked = [&](std::size_t company) { return stock.available(company) ? -1 : 0; };
     const lanes::Mask in_stock{stocked(k), stocked(k + 1), stocked(k + 2), stocked(k + 3)};
     if ((in_stock[0] | in_stock[1] | in_stock[2] | in_stock[3]) == 0) {
