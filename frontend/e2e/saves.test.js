@@ -67,9 +67,10 @@ test('"Load game" shows the list once it is read, so no row pushes "Back" down a
   const menu = page.locator('.title_menu');
   await menu.waitFor();
   const release_list = await hold_calls(page, 'List_saves');
-  const asked_before = calls.filter((call) => call === 'List_saves').length;
+  const lists_asked = () => calls.filter((call) => call === 'List_saves').length;
+  const asked_before = lists_asked();
   await menu.getByRole('button', { name: 'Load game' }).click();
-  await expect.poll(() => calls.filter((call) => call === 'List_saves').length).toBe(asked_before + 1);
+  await expect.poll(lists_asked).toBe(asked_before + 1);
   expect(await page.locator('.load_panel').count()).toBe(0);
   release_list();
   const panel = page.locator('.load_panel');
