@@ -97,6 +97,7 @@ test('the list shows each save; a damaged save is refused with its reason and a 
   expect(await row('good one').locator('.company').textContent()).toBe('Test Company');
   expect(await row('good one').locator('.month').textContent()).toBe('Month 2');
   expect(await row('good one').locator('.balance').textContent()).toBe(format_money(balance, 0));
+  await animations_settled(page); // the game's fade-out and the panel's fade-in
   await screenshot(page, 'saves_load_list');
 
   // The damaged save's checksum no longer matches: loading it tells so and keeps the game.
