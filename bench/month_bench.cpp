@@ -7,8 +7,8 @@
 
 #include "bench_support.h"
 #include "service/monthly_step.h"
+#include "service/rules_settings.h"
 #include "simulation/generation.h"
-#include "simulation/rules/rules_file.h"
 
 namespace kavro {
 namespace {
@@ -111,26 +111,11 @@ BENCHMARK(BM_SnapshotAndRestore)
     ->UseRealTime();
 
 // The same month under the Standard rules and under neutral ones: the rules must not slow it.
-// Nothing when the shipped rules file cannot be read.
-std::optional<Rules> rules_of(std::int64_t standard) {
-  if (standard == 0) return Rules{};
-  std::ifstream file(std::string(KAVRO_SOURCE_DIR) + "/simulation/defaults/rules.json", std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  auto rules = read_rules(text.str());
-  if (!rules) return std::nullopt;
-  return *rules;
-}
-
 // Args: customers, companies, 0 for neutral rules or 1 for the Standard ones. Timed: the snapshot
 // and the step, as Trigger_simulation runs them; the month is undone between iterations.
 void BM_MonthUnderRules(benchmark::State& state) {
-  const std::optional<Rules> rules = rules_of(state.range(2));
-  if (!rules) {
-    state.SkipWithError("the Standard rules file could not be read");
-    return;
-  }
-  Game_state game = New_game(state.range(1), "bench", bench::shipped_config(state.range(0)), *rules).value();
+  const Rules rules = state.range(2) == 0 ? Rules{} : shipped_standard_rules();
+  Game_state game = New_game(state.range(1), "bench", bench::shipped_config(state.range(0)), rules).value();
   for (Decisionsold& decisions : game.Current_decisions) {
     decisions.Marketing = 200000;
     decisions.Selling_price = 95;
