@@ -1,7 +1,9 @@
 // The consumer market of a month, run in parallel over the packed population.
 #include "simulation/economy.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <chrono>
 #include <cmath>
@@ -9,6 +11,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <numeric>
 #include <span>
 #include <string>
 #include <vector>
@@ -102,20 +105,36 @@ enum class Chunk_run {
 // again with the exact stock left. So only the few chunks where a company really runs out wait.
 class Chunk_schedule {
  public:
-  Chunk_schedule(std::span<const std::int64_t> stock, std::int64_t chunks)
+  // `most_bought`: per chunk, the most its customers can buy before wear-out is counted (the
+  // room they have for units), so no chunk waits for another's count.
+  Chunk_schedule(std::span<const std::int64_t> stock, std::vector<std::int64_t> most_bought)
       : companies_(stock.size()),
-        need_bound_(static_cast<std::size_t>(chunks), -1),
-        finished_(static_cast<std::size_t>(chunks), false),
-        sold_(static_cast<std::size_t>(chunks) * stock.size(), 0),
-        left_(stock.begin(), stock.end()) {}
+        need_bound_(std::move(most_bought)),
+        most_before_(need_bound_.size() + 1, 0),
+        finished_(need_bound_.size(), false),
+        sold_(need_bound_.size() * stock.size(), 0),
+        left_(stock.begin(), stock.end()) {
+    std::partial_sum(need_bound_.begin(), need_bound_.end(), most_before_.begin() + 1);
+    update_calm();
+  }
 
   // More than any chunk can buy: a company that cannot run out within the chunk.
   static constexpr std::int64_t plenty = std::numeric_limits<std::int64_t>::max() / 4;
 
-  // The next chunk to work on, or -1 when every chunk is taken.
-  std::int64_t claim() {
-    std::lock_guard lock(mutex_);
-    return next_ < std::ssize(finished_) ? next_++ : -1;
+  // The next chunks to work on, in order; empty when every chunk is taken. Where no company can
+  // run out, a worker takes up to four neighbouring chunks at once, fewer towards the end so the
+  // workers finish together; near a company running out it takes one, so no chunk waits for a
+  // neighbour held by the same worker.
+  Interval claim(unsigned workers) {
+    const std::int64_t chunks = std::ssize(finished_);
+    std::int64_t first = next_.load(std::memory_order_relaxed);
+    std::int64_t taken = 0;
+    do {
+      if (first >= chunks) return {chunks, chunks};
+      taken = std::clamp<std::int64_t>((chunks - first) / (4 * std::int64_t{workers}), 1, 4);
+      if (first + taken > calm_before_.load(std::memory_order_relaxed)) taken = 1;
+    } while (!next_.compare_exchange_weak(first, first + taken, std::memory_order_relaxed));
+    return {first, first + taken};
   }
 
   // Records that the chunk's customers can buy `need_bound` units at most and fills `counters`
@@ -123,16 +142,8 @@ class Chunk_schedule {
   // run out within it (or, speculatively, may), and the exact stock left when every chunk before
   // it has finished.
   Chunk_run stock_for(std::int64_t chunk, std::int64_t need_bound, std::span<std::int64_t> counters) {
-    std::unique_lock lock(mutex_);
+    std::lock_guard lock(mutex_);
     need_bound_[static_cast<std::size_t>(chunk)] = need_bound;
-    changed_.notify_all();
-    // The bounds of the chunks before it are counted right after they are claimed.
-    changed_.wait(lock, [&] {
-      for (std::int64_t j = done_before_; j < chunk; ++j) {
-        if (need_bound_[static_cast<std::size_t>(j)] < 0) return false;
-      }
-      return true;
-    });
     std::int64_t pending = 0;  // the most the unfinished chunks before this one can buy
     for (std::int64_t j = done_before_; j < chunk; ++j) {
       if (!finished_[static_cast<std::size_t>(j)]) pending += need_bound_[static_cast<std::size_t>(j)];
@@ -174,24 +185,54 @@ class Chunk_schedule {
     std::lock_guard lock(mutex_);
     std::ranges::copy(sold, sold_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(chunk) * companies_));
     finished_[static_cast<std::size_t>(chunk)] = true;
+    const std::int64_t was_done_before = done_before_;
     while (done_before_ < std::ssize(finished_) && finished_[static_cast<std::size_t>(done_before_)]) {
       for (std::size_t k = 0; k < companies_; ++k) left_[k] -= sold_[static_cast<std::size_t>(done_before_) * companies_ + k];
       ++done_before_;
     }
-    changed_.notify_all();
+    if (done_before_ != was_done_before) {
+      update_calm();
+      changed_.notify_all();
+    }
   }
 
  private:
+  // Moves calm_before_ to the end of the chunks in which no company can run out even if every
+  // unfinished chunk from done_before_ on sells all it can. Called with the lock held.
+  void update_calm() {
+    std::int64_t least_left = plenty;
+    for (const std::int64_t left : left_) {
+      if (left > 0) least_left = std::min(least_left, left);
+    }
+    // The chunks [done_before_, c) can buy most_before_[c] - most_before_[done_before_] at most.
+    const std::int64_t most = most_before_[static_cast<std::size_t>(done_before_)] + least_left - 1;
+    const auto beyond = std::upper_bound(most_before_.begin(), most_before_.end(), most);
+    calm_before_.store(std::max<std::int64_t>(done_before_, beyond - most_before_.begin() - 1),
+                       std::memory_order_relaxed);
+  }
+
   std::mutex mutex_;
   std::condition_variable changed_;
   std::size_t companies_;
-  std::int64_t next_ = 0;                ///< the first chunk nobody has claimed
-  std::vector<std::int64_t> need_bound_;  ///< per chunk; -1 until counted
-  std::vector<bool> finished_;            ///< per chunk
-  std::vector<std::int64_t> sold_;        ///< per chunk and company
-  std::int64_t done_before_ = 0;          ///< every chunk below it has finished
-  std::vector<std::int64_t> left_;        ///< stock left after the chunks below done_before_
+  std::atomic<std::int64_t> next_ = 0;       ///< the first chunk nobody has claimed
+  std::atomic<std::int64_t> calm_before_ = 0;  ///< no company can run out in the chunks below it
+  std::vector<std::int64_t> need_bound_;     ///< per chunk; the room of its customers until counted
+  std::vector<std::int64_t> most_before_;    ///< per chunk, the room of the customers before it
+  std::vector<bool> finished_;               ///< per chunk
+  std::vector<std::int64_t> sold_;           ///< per chunk and company
+  std::int64_t done_before_ = 0;             ///< every chunk below it has finished
+  std::vector<std::int64_t> left_;           ///< stock left after the chunks below done_before_
 };
+
+// Per chunk, the room its customers have for units: more than they can buy in a month.
+std::vector<std::int64_t> most_bought_per_chunk(std::span<const std::int64_t> unit_offsets, std::int64_t customers) {
+  std::vector<std::int64_t> most(static_cast<std::size_t>(chunk_count(customers)));
+  for (std::size_t chunk = 0; chunk < most.size(); ++chunk) {
+    const Interval range = chunk_customers(static_cast<std::int64_t>(chunk), customers);
+    most[chunk] = unit_offsets[static_cast<std::size_t>(range.Stop_before)] - unit_offsets[static_cast<std::size_t>(range.Start)];
+  }
+  return most;
+}
 
 // One chunk's statistics, in double precision so that millions of small additions do not lose
 // the later customers; added together in chunk order, so the sums do not depend on the workers.
@@ -292,7 +333,8 @@ Economy_result Population::simulate_economy(const List<Company>& companies, Exte
   if (workers == 0) workers = worker_count();
   const std::int64_t chunks = chunk_count(customers);
   std::vector<Chunk_statistics> chunk_statistics(static_cast<std::size_t>(chunks));
-  Chunk_schedule schedule(stock, chunks);
+  Chunk_schedule schedule(stock, profiles_ ? most_bought_per_chunk(profiles_->unit_offsets.span(), customers)
+                                          : std::vector<std::int64_t>{});
   const float* loyalties = profiles_ && profiles_->loyalties.size() != 0 ? profiles_->loyalties.data() : nullptr;
   const auto loyalty_stride = static_cast<std::size_t>(this->company_count());
 
@@ -304,7 +346,12 @@ Economy_result Population::simulate_economy(const List<Company>& companies, Exte
     std::vector<std::int64_t> given(company_count);
     std::vector<std::uint32_t> kept_counts;
     std::vector<Packed_unit> kept_units;
-    for (std::int64_t chunk; (chunk = schedule.claim()) >= 0;) {
+    Interval claimed{0, 0};
+    const auto next_chunk = [&]() -> std::int64_t {
+      if (claimed.Start == claimed.Stop_before) claimed = schedule.claim(workers);
+      return claimed.Start < claimed.Stop_before ? claimed.Start++ : -1;
+    };
+    for (std::int64_t chunk; (chunk = next_chunk()) >= 0;) {
       const Interval range = chunk_customers(chunk, customers);
       // Wear-out first: it tells how many units the chunk's customers can buy at most.
       std::int64_t need_bound = 0;

@@ -156,14 +156,19 @@ TEST(EconomyTest, AScarceStockIsNeverOversoldWhateverTheWorkers) {
   }
 }
 
-TEST(EconomyTest, AmpleStockGivesTheSameMonthOnAnyNumberOfWorkers) {
+// Customers who differ in need, taste and threshold.
+Population varied_population(std::int64_t size, std::uint64_t seed) {
   Sim_config config;
-  config.Population_size = 30'001;
+  config.Population_size = size;
   config.Min_base_need = 1;
   config.Max_base_need = 5;
   config.Quality_spread = config.Price_spread = config.Purchasing_threshold_spread = 1;
   config.Quality_bias = config.Purchasing_threshold_bias = 1;
-  const Population start = std::move(*generate_population(config, 1));
+  return std::move(*generate_population(config, seed));
+}
+
+TEST(EconomyTest, AmpleStockGivesTheSameMonthOnAnyNumberOfWorkers) {
+  const Population start = varied_population(30'001, 1);
   const List<Company> companies{company(100, 1'000'000, 1.5f, 2)};
   Population one = start;
   Population two = start;
@@ -180,6 +185,35 @@ TEST(EconomyTest, AmpleStockGivesTheSameMonthOnAnyNumberOfWorkers) {
   }
   EXPECT_GT(sold, 0);
   EXPECT_EQ(one, two);
+}
+
+// Companies that run out at different points of the month: the chunks near each point wait for
+// the exact stock, the rest run at once, in groups where no company can run out.
+TEST(EconomyTest, StockRunningOutMidMonthGivesTheSameMonthOnAnyNumberOfWorkers) {
+  const Population start = varied_population(100'003, 3);
+  List<Company> companies;
+  for (int k = 0; k < 4; ++k) {
+    companies.push_back(company(100.0f - 2.0f * static_cast<float>(k), 20'000 + 10'000 * k,
+                                1.0f + 0.1f * static_cast<float>(k), 1 + k % 3));
+  }
+  Population alone = start;
+  std::vector<Economy_result> months;
+  for (std::uint64_t month = 0; month < 2; ++month) {
+    months.push_back(alone.simulate_economy(companies, index_factors(1), 1, 40 + month));
+    ASSERT_TRUE(months.back().status);
+  }
+  for (std::size_t k = 0; k < 4; ++k) {
+    EXPECT_EQ(months[0].statistics[k].Products_sold, companies[k].Items_in_storage) << "company " << k;
+  }
+  for (unsigned workers : {2u, 3u, 8u}) {
+    Population together = start;
+    for (std::uint64_t month = 0; month < 2; ++month) {
+      const Economy_result result = together.simulate_economy(companies, index_factors(1), workers, 40 + month);
+      EXPECT_EQ(result.statistics, months[month].statistics) << workers << " workers, month " << month;
+      EXPECT_EQ(result.missing_products, months[month].missing_products) << workers << " workers, month " << month;
+    }
+    EXPECT_EQ(together, alone) << workers << " workers";
+  }
 }
 
 TEST(EconomyTest, RecordAndPackedCustomersFollowTheSameRules) {
