@@ -106,9 +106,10 @@ enum class Chunk_run {
 class Chunk_schedule {
  public:
   // `most_bought`: per chunk, the most its customers can buy before wear-out is counted (the
-  // room they have for units), so no chunk waits for another's count.
-  Chunk_schedule(std::span<const std::int64_t> stock, std::vector<std::int64_t> most_bought)
+  // room they have for units), so no chunk waits for another's count. `workers`: how many claim.
+  Chunk_schedule(std::span<const std::int64_t> stock, std::vector<std::int64_t> most_bought, unsigned workers)
       : companies_(stock.size()),
+        workers_(workers),
         need_bound_(std::move(most_bought)),
         most_before_(need_bound_.size() + 1, 0),
         finished_(need_bound_.size(), false),
@@ -125,13 +126,13 @@ class Chunk_schedule {
   // run out, a worker takes up to four neighbouring chunks at once, fewer towards the end so the
   // workers finish together; near a company running out it takes one, so no chunk waits for a
   // neighbour held by the same worker.
-  Interval claim(unsigned workers) {
+  Interval claim() {
     const std::int64_t chunks = std::ssize(finished_);
     std::int64_t first = next_.load(std::memory_order_relaxed);
     std::int64_t taken = 0;
     do {
       if (first >= chunks) return {chunks, chunks};
-      taken = std::clamp<std::int64_t>((chunks - first) / (4 * std::int64_t{workers}), 1, 4);
+      taken = std::clamp<std::int64_t>((chunks - first) / (4 * std::int64_t{workers_}), 1, 4);
       if (first + taken > calm_before_.load(std::memory_order_relaxed)) taken = 1;
     } while (!next_.compare_exchange_weak(first, first + taken, std::memory_order_relaxed));
     return {first, first + taken};
@@ -214,6 +215,7 @@ class Chunk_schedule {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::size_t companies_;
+  unsigned workers_;
   std::atomic<std::int64_t> next_ = 0;       ///< the first chunk nobody has claimed
   std::atomic<std::int64_t> calm_before_ = 0;  ///< no company can run out in the chunks below it
   std::vector<std::int64_t> need_bound_;     ///< per chunk; the room of its customers until counted
@@ -333,8 +335,9 @@ Economy_result Population::simulate_economy(const List<Company>& companies, Exte
   if (workers == 0) workers = worker_count();
   const std::int64_t chunks = chunk_count(customers);
   std::vector<Chunk_statistics> chunk_statistics(static_cast<std::size_t>(chunks));
-  Chunk_schedule schedule(stock, profiles_ ? most_bought_per_chunk(profiles_->unit_offsets.span(), customers)
-                                          : std::vector<std::int64_t>{});
+  Chunk_schedule schedule(
+      stock, profiles_ ? most_bought_per_chunk(profiles_->unit_offsets.span(), customers) : std::vector<std::int64_t>{},
+      workers);
   const float* loyalties = profiles_ && profiles_->loyalties.size() != 0 ? profiles_->loyalties.data() : nullptr;
   const auto loyalty_stride = static_cast<std::size_t>(this->company_count());
 
@@ -348,7 +351,7 @@ Economy_result Population::simulate_economy(const List<Company>& companies, Exte
     std::vector<Packed_unit> kept_units;
     Interval claimed{0, 0};
     const auto next_chunk = [&]() -> std::int64_t {
-      if (claimed.Start == claimed.Stop_before) claimed = schedule.claim(workers);
+      if (claimed.Start == claimed.Stop_before) claimed = schedule.claim();
       return claimed.Start < claimed.Stop_before ? claimed.Start++ : -1;
     };
     for (std::int64_t chunk; (chunk = next_chunk()) >= 0;) {
