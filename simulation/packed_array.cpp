@@ -28,7 +28,10 @@ void split_bytes(std::size_t bytes, const std::function<void(std::size_t begin, 
   }
   const auto slices = static_cast<std::int64_t>((bytes + huge_page - 1) / huge_page);
   run_workers(slices, worker_count(), [&](Interval range, unsigned) {
-    task(static_cast<std::size_t>(range.Start) * huge_page, std::min(bytes, static_cast<std::size_t>(range.Stop_before) * huge_page));
+    const std::size_t begin = static_cast<std::size_t>(range.Start) * huge_page;
+    const std::size_t end = std::min(bytes, static_cast<std::size_t>(range.Stop_before) * huge_page);
+    // With more workers than slices the last workers get none.
+    if (begin < end) task(begin, end);
   });
 }
 
