@@ -3,19 +3,16 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <condition_variable>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <memory>
-#include <mutex>
-#include <numeric>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "simulation/chunk_schedule.h"
 #include "simulation/duration_text.h"
 #include "simulation/population.h"
 #include "simulation/purchase_rules.h"
@@ -89,141 +86,6 @@ class Packed_customer {
   std::size_t companies_;
   Packed_unit* room_;
   std::uint32_t& count_;
-};
-
-// How a chunk runs with the stock it was given.
-enum class Chunk_run {
-  settled,      ///< the stock is certain: no company can run out within the chunk, or it is exact
-  speculative,  ///< a company may run out within it; confirm once the chunks before it finish
-};
-
-// The market's chunks, handed out in population order, and the stock each one runs with. The
-// month is the one a single worker going through the customers in order would give. A chunk in
-// which no company can run out (nor in the unfinished chunks before it) runs at once with the
-// others. One in which a company may run out runs at once too, as if none did, and is checked
-// when the chunks before it have finished; only when a company did run out within it is it run
-// again with the exact stock left. So only the few chunks where a company really runs out wait.
-class Chunk_schedule {
- public:
-  // `most_bought`: per chunk, the most its customers can buy before wear-out is counted (the
-  // room they have for units), so no chunk waits for another's count. `workers`: how many claim.
-  Chunk_schedule(std::span<const std::int64_t> stock, std::vector<std::int64_t> most_bought, unsigned workers)
-      : companies_(stock.size()),
-        workers_(workers),
-        need_bound_(std::move(most_bought)),
-        most_before_(need_bound_.size() + 1, 0),
-        finished_(need_bound_.size(), false),
-        sold_(need_bound_.size() * stock.size(), 0),
-        left_(stock.begin(), stock.end()) {
-    std::partial_sum(need_bound_.begin(), need_bound_.end(), most_before_.begin() + 1);
-    update_calm();
-  }
-
-  // More than any chunk can buy: a company that cannot run out within the chunk.
-  static constexpr std::int64_t plenty = std::numeric_limits<std::int64_t>::max() / 4;
-
-  // The next chunks to work on, in order; empty when every chunk is taken. Where no company can
-  // run out, a worker takes up to four neighbouring chunks at once, fewer towards the end so the
-  // workers finish together; near a company running out it takes one, so no chunk waits for a
-  // neighbour held by the same worker.
-  Interval claim() {
-    const std::int64_t chunks = std::ssize(finished_);
-    std::int64_t first = next_.load(std::memory_order_relaxed);
-    std::int64_t taken = 0;
-    do {
-      if (first >= chunks) return {chunks, chunks};
-      taken = std::clamp<std::int64_t>((chunks - first) / (4 * std::int64_t{workers_}), 1, 4);
-      if (first + taken > calm_before_.load(std::memory_order_relaxed)) taken = 1;
-    } while (!next_.compare_exchange_weak(first, first + taken, std::memory_order_relaxed));
-    return {first, first + taken};
-  }
-
-  // Records that the chunk's customers can buy `need_bound` units at most and fills `counters`
-  // with the stock it runs with: 0 for a company sold out before it, `plenty` for one that cannot
-  // run out within it (or, speculatively, may), and the exact stock left when every chunk before
-  // it has finished.
-  Chunk_run stock_for(std::int64_t chunk, std::int64_t need_bound, std::span<std::int64_t> counters) {
-    std::lock_guard lock(mutex_);
-    need_bound_[static_cast<std::size_t>(chunk)] = need_bound;
-    std::int64_t pending = 0;  // the most the unfinished chunks before this one can buy
-    for (std::int64_t j = done_before_; j < chunk; ++j) {
-      if (!finished_[static_cast<std::size_t>(j)]) pending += need_bound_[static_cast<std::size_t>(j)];
-    }
-    bool certain = true;
-    for (std::size_t k = 0; k < companies_; ++k) {
-      std::int64_t most_left = left_[k];  // sales only lower it
-      for (std::int64_t j = done_before_; j < chunk; ++j) {
-        if (finished_[static_cast<std::size_t>(j)]) most_left -= sold_[static_cast<std::size_t>(j) * companies_ + k];
-      }
-      counters[k] = most_left <= 0 ? 0 : plenty;
-      certain = certain && (most_left <= 0 || most_left - pending - need_bound > 0);
-    }
-    if (certain) return Chunk_run::settled;
-    if (done_before_ == chunk) {
-      std::ranges::copy(left_, counters.begin());
-      return Chunk_run::settled;
-    }
-    return Chunk_run::speculative;
-  }
-
-  // Once every chunk before it has finished: true when the chunk, run with `given` stock, sold
-  // `sold` without any company running out within it, so its month stands. Otherwise fills
-  // `counters` with the exact stock left for running it again.
-  bool confirm(std::int64_t chunk, std::span<const std::int64_t> given, std::span<const std::int64_t> sold,
-               std::span<std::int64_t> counters) {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return done_before_ == chunk; });
-    bool stands = true;
-    for (std::size_t k = 0; k < companies_; ++k) {
-      if (given[k] == plenty) stands = stands && left_[k] > sold[k];
-    }
-    if (!stands) std::ranges::copy(left_, counters.begin());
-    return stands;
-  }
-
-  // Records the chunk's sales per company.
-  void finish(std::int64_t chunk, std::span<const std::int64_t> sold) {
-    std::lock_guard lock(mutex_);
-    std::ranges::copy(sold, sold_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(chunk) * companies_));
-    finished_[static_cast<std::size_t>(chunk)] = true;
-    const std::int64_t was_done_before = done_before_;
-    while (done_before_ < std::ssize(finished_) && finished_[static_cast<std::size_t>(done_before_)]) {
-      for (std::size_t k = 0; k < companies_; ++k) left_[k] -= sold_[static_cast<std::size_t>(done_before_) * companies_ + k];
-      ++done_before_;
-    }
-    if (done_before_ != was_done_before) {
-      update_calm();
-      changed_.notify_all();
-    }
-  }
-
- private:
-  // Moves calm_before_ to the end of the chunks in which no company can run out even if every
-  // unfinished chunk from done_before_ on sells all it can. Called with the lock held.
-  void update_calm() {
-    std::int64_t least_left = plenty;
-    for (const std::int64_t left : left_) {
-      if (left > 0) least_left = std::min(least_left, left);
-    }
-    // The chunks [done_before_, c) can buy most_before_[c] - most_before_[done_before_] at most.
-    const std::int64_t most = most_before_[static_cast<std::size_t>(done_before_)] + least_left - 1;
-    const auto beyond = std::upper_bound(most_before_.begin(), most_before_.end(), most);
-    calm_before_.store(std::max<std::int64_t>(done_before_, beyond - most_before_.begin() - 1),
-                       std::memory_order_relaxed);
-  }
-
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::size_t companies_;
-  unsigned workers_;
-  std::atomic<std::int64_t> next_ = 0;       ///< the first chunk nobody has claimed
-  std::atomic<std::int64_t> calm_before_ = 0;  ///< no company can run out in the chunks below it
-  std::vector<std::int64_t> need_bound_;     ///< per chunk; the room of its customers until counted
-  std::vector<std::int64_t> most_before_;    ///< per chunk, the room of the customers before it
-  std::vector<bool> finished_;               ///< per chunk
-  std::vector<std::int64_t> sold_;           ///< per chunk and company
-  std::int64_t done_before_ = 0;             ///< every chunk below it has finished
-  std::vector<std::int64_t> left_;           ///< stock left after the chunks below done_before_
 };
 
 // Per chunk, the room its customers have for units: more than they can buy in a month.
@@ -346,57 +208,44 @@ Economy_result Population::simulate_economy(const List<Company>& companies, Exte
     // The stock of the blocks' fill-up stays 0: nobody can buy there.
     std::vector<std::int64_t> padded_counters(market::block_count(company_count) * market::block_width);
     const std::span<std::int64_t> counters = std::span(padded_counters).first(company_count);
-    std::vector<std::int64_t> given(company_count);
-    std::vector<std::uint32_t> kept_counts;
-    std::vector<Packed_unit> kept_units;
     Interval claimed{0, 0};
-    const auto next_chunk = [&]() -> std::int64_t {
-      if (claimed.Start == claimed.Stop_before) claimed = schedule.claim();
-      return claimed.Start < claimed.Stop_before ? claimed.Start++ : -1;
-    };
-    for (std::int64_t chunk; (chunk = next_chunk()) >= 0;) {
+    while (const std::optional<Chunk_work> work = schedule.next(claimed)) {
+      const std::int64_t chunk = work->chunk;
       const Interval range = chunk_customers(chunk, customers);
-      // Wear-out first: it tells how many units the chunk's customers can buy at most.
-      std::int64_t need_bound = 0;
-      for (std::int64_t i = range.Start; i < range.Stop_before; ++i) {
-        const auto c = static_cast<std::size_t>(i);
-        std::uint32_t& owned = owned_count_[c];
-        owned = static_cast<std::uint32_t>(
-            market::wear_out(std::span<Packed_unit>(units_.data() + profiles_->unit_offsets[c], owned)));
-        need_bound += std::max<std::int64_t>(profiles_->profiles[c].Base_need - owned, 0);
-      }
-      const Chunk_run run = schedule.stock_for(chunk, need_bound, counters);
-      // A speculative chunk keeps what its customers owned after wear-out, to run it again.
-      const std::size_t first_unit = static_cast<std::size_t>(profiles_->unit_offsets[static_cast<std::size_t>(range.Start)]);
-      const std::size_t end_unit = static_cast<std::size_t>(profiles_->unit_offsets[static_cast<std::size_t>(range.Stop_before)]);
-      if (run == Chunk_run::speculative) {
-        kept_counts.assign(owned_count_.data() + range.Start, owned_count_.data() + range.Stop_before);
-        kept_units.assign(units_.data() + first_unit, units_.data() + end_unit);
-      }
-      given.assign(counters.begin(), counters.end());
-      Chunk_statistics& statistics = chunk_statistics[static_cast<std::size_t>(chunk)];
-      const auto run_chunk = [&] {
-        Plain_stock chunk_stock{padded_counters};
-        statistics.clear(company_count);
-        std::int64_t missing = 0;
-        random::Stream stream(random::stream_seed(seed, random::Purpose::market, 0, static_cast<std::uint64_t>(chunk)));
+      std::vector<std::uint32_t>& kept = schedule.kept_counts(chunk);
+      std::optional<std::int64_t> need_bound;
+      if (work->again) {
+        // Buying only adds units behind those owned, so the owned counts restore the chunk.
+        std::ranges::copy(kept, owned_count_.data() + range.Start);
+      } else {
+        // Wear-out first: it tells how many units the chunk's customers can buy at most.
+        need_bound = 0;
         for (std::int64_t i = range.Start; i < range.Stop_before; ++i) {
           const auto c = static_cast<std::size_t>(i);
-          Packed_customer customer(profiles_->profiles[c], loyalties ? loyalties + c * loyalty_stride : nullptr,
-                                   loyalty_stride, units_.data() + profiles_->unit_offsets[c], owned_count_[c]);
-          market::purchase(market, chunk_stock, statistics, customer, stream, scratch);
-          // Counted here while the customer is in the cache; a pass of its own would read the
-          // whole population again.
-          missing += profiles_->profiles[c].Base_need - owned_count_[c];
+          std::uint32_t& owned = owned_count_[c];
+          owned = static_cast<std::uint32_t>(
+              market::wear_out(std::span<Packed_unit>(units_.data() + profiles_->unit_offsets[c], owned)));
+          *need_bound += std::max<std::int64_t>(profiles_->profiles[c].Base_need - owned, 0);
         }
-        statistics.missing = missing;
-      };
-      run_chunk();
-      if (run == Chunk_run::speculative && !schedule.confirm(chunk, given, statistics.sold, counters)) {
-        std::ranges::copy(kept_counts, owned_count_.data() + range.Start);
-        std::ranges::copy(kept_units, units_.data() + first_unit);
-        run_chunk();
       }
+      if (schedule.stock_for(chunk, need_bound, counters) == Chunk_run::speculative && kept.empty()) {
+        kept.assign(owned_count_.data() + range.Start, owned_count_.data() + range.Stop_before);
+      }
+      Chunk_statistics& statistics = chunk_statistics[static_cast<std::size_t>(chunk)];
+      Plain_stock chunk_stock{padded_counters};
+      statistics.clear(company_count);
+      std::int64_t missing = 0;
+      random::Stream stream(random::stream_seed(seed, random::Purpose::market, 0, static_cast<std::uint64_t>(chunk)));
+      for (std::int64_t i = range.Start; i < range.Stop_before; ++i) {
+        const auto c = static_cast<std::size_t>(i);
+        Packed_customer customer(profiles_->profiles[c], loyalties ? loyalties + c * loyalty_stride : nullptr,
+                                 loyalty_stride, units_.data() + profiles_->unit_offsets[c], owned_count_[c]);
+        market::purchase(market, chunk_stock, statistics, customer, stream, scratch);
+        // Counted here while the customer is in the cache; a pass of its own would read the
+        // whole population again.
+        missing += profiles_->profiles[c].Base_need - owned_count_[c];
+      }
+      statistics.missing = missing;
       schedule.finish(chunk, statistics.sold);
     }
   });
