@@ -10,6 +10,7 @@
 #include "batch/batch_game.h"
 #include "batch/batch_options.h"
 #include "platform/platform.h"
+#include "simulation/workers.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ class File_buffer : public std::streambuf {
 }  // namespace
 
 int main(int argc, char** argv) {
+  kavro::worker_count();  // a bad KAVRO_WORKERS stops the program before any work
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
     std::cout << kavro::batch_usage;

@@ -1,29 +1,75 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: the C++ suites (release build,
-# then the core and service suites under ASan+UBSan and under TSan), the balance of the Standard
-# rules (scripts/balance.py), the page's unit tests and the end-to-end tests of the page in
-# Chromium against kavro-web, every fuzz target for a bounded time under ASan+UBSan
-# (scripts/fuzz.sh), and the Windows build under wine64.
+# Installs what is missing, builds everything and runs every test: the C++ suites (release build;
+# the core and service suites again on 16 workers and pinned to one processor, then under
+# ASan+UBSan and under TSan), the balance of the Standard rules (scripts/balance.py), the page's
+# unit tests and the end-to-end tests of the page in Chromium against kavro-web, every fuzz target
+# for a bounded time under ASan+UBSan (scripts/fuzz.sh), and the Windows build under wine64.
+#
+# Usage: scripts/test.sh [STAGE...], stages among release workers balance page e2e windows asan
+# tsan fuzz; none means all, in that order. Every stage but asan, tsan, fuzz and windows needs the
+# release build, which it makes first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
-
-cmake --preset release
-cmake --build --preset release -j "$(nproc)"
-ctest --preset release
-# The Standard rules' balance on 20,000 customers (under a minute): fails when a criterion fails.
-scripts/balance.py --batch build/release/bin/kavro-batch --output build/release/BALANCE.md
-
-(cd frontend && npm run test:unit)
-(cd frontend && KAVRO_WEB="$PWD/../build/release/bin/kavro-web" npm run test:e2e)
-
-scripts/test-windows.sh
-
-for preset in asan tsan; do
-  cmake --preset "$preset"
-  cmake --build --preset "$preset" -j "$(nproc)"
-  ctest --preset "$preset"
+all_stages=(release workers balance page e2e windows asan tsan fuzz)
+stages=("$@")
+((${#stages[@]})) || stages=("${all_stages[@]}")
+for stage in "${stages[@]}"; do
+  [[ " ${all_stages[*]} " == *" $stage "* ]] || { echo "test.sh: unknown stage '$stage' (stages: ${all_stages[*]})" >&2; exit 2; }
 done
 
-scripts/fuzz.sh
+scripts/install-deps.sh
+
+release_built=false
+build_release() {
+  $release_built && return
+  cmake --preset release
+  cmake --build --preset release -j "$(nproc)"
+  release_built=true
+}
+
+# The suites that need no window and no network: the core, the service, the start-up and kavro-batch.
+core_suites=(platform records simulation startup service batch)
+for stage in "${stages[@]}"; do
+  echo "==== test.sh: $stage"
+  case $stage in
+    release)
+      build_release
+      ctest --preset release
+      ;;
+    workers)
+      # Many workers on a machine with few processors, and one processor for all of them on a
+      # machine with many: the month must not depend on either.
+      build_release
+      first_processor=$(python3 -c 'import os; print(min(os.sched_getaffinity(0)))')
+      for suite in "${core_suites[@]}"; do
+        KAVRO_WORKERS=16 ctest --test-dir "build/release/tests/$suite" --output-on-failure -j "$(nproc)"
+        taskset -c "$first_processor" ctest --test-dir "build/release/tests/$suite" --output-on-failure
+      done
+      ;;
+    balance)
+      # The Standard rules' balance on 20,000 customers (under a minute): fails when a criterion fails.
+      build_release
+      scripts/balance.py --batch build/release/bin/kavro-batch --output build/release/BALANCE.md
+      ;;
+    page)
+      build_release
+      (cd frontend && npm run test:unit)
+      ;;
+    e2e)
+      build_release
+      (cd frontend && KAVRO_WEB="$PWD/../build/release/bin/kavro-web" npm run test:e2e)
+      ;;
+    windows)
+      scripts/test-windows.sh
+      ;;
+    asan | tsan)
+      cmake --preset "$stage"
+      cmake --build --preset "$stage" -j "$(nproc)"
+      ctest --preset "$stage"
+      ;;
+    fuzz)
+      scripts/fuzz.sh
+      ;;
+  esac
+done

@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "service/data_folder.h"
 #include "simulation/fatal.h"
+#include "simulation/workers.h"
 
 namespace kavro {
 namespace {
@@ -52,6 +53,7 @@ void ensure_settings(const fs::path& data_folder) {
 }
 
 void start_up() {
+  worker_count();  // a bad KAVRO_WORKERS stops the program now, not at the first new game
   auto folder = executable_folder();
   if (!folder) fatal(folder.error());
   ensure_settings(*folder);

@@ -20,31 +20,30 @@ constexpr std::size_t parallel_threshold = 4 * huge_page;
 
 // Runs `task` over [0, bytes) in slices of whole huge pages, on every processor when the block
 // is large.
-void split_bytes(std::size_t bytes, const std::function<void(std::size_t begin, std::size_t end)>& task) {
+void split_bytes(std::size_t bytes, unsigned workers,
+                 const std::function<void(std::size_t begin, std::size_t end)>& task) {
   if (bytes == 0) return;  // an empty array has no memory at all, not even an address
   if (bytes < parallel_threshold) {
     task(0, bytes);
     return;
   }
   const auto slices = static_cast<std::int64_t>((bytes + huge_page - 1) / huge_page);
-  run_workers(slices, worker_count(), [&](Interval range, unsigned) {
-    const std::size_t begin = static_cast<std::size_t>(range.Start) * huge_page;
-    const std::size_t end = std::min(bytes, static_cast<std::size_t>(range.Stop_before) * huge_page);
-    // With more workers than slices the last workers get none.
-    if (begin < end) task(begin, end);
+  run_workers(slices, workers > 0 ? workers : worker_count(), [&](Interval range, unsigned) {
+    // run_workers hands out no more intervals than slices, so none is empty.
+    task(static_cast<std::size_t>(range.Start) * huge_page, std::min(bytes, static_cast<std::size_t>(range.Stop_before) * huge_page));
   });
 }
 
 }  // namespace
 
-void copy_in_parallel(void* to, const void* from, std::size_t bytes) {
-  split_bytes(bytes, [&](std::size_t begin, std::size_t end) {
+void copy_in_parallel(void* to, const void* from, std::size_t bytes, unsigned workers) {
+  split_bytes(bytes, workers, [&](std::size_t begin, std::size_t end) {
     std::memcpy(static_cast<char*>(to) + begin, static_cast<const char*>(from) + begin, end - begin);
   });
 }
 
-void zero_in_parallel(void* to, std::size_t bytes) {
-  split_bytes(bytes, [&](std::size_t begin, std::size_t end) { std::memset(static_cast<char*>(to) + begin, 0, end - begin); });
+void zero_in_parallel(void* to, std::size_t bytes, unsigned workers) {
+  split_bytes(bytes, workers, [&](std::size_t begin, std::size_t end) { std::memset(static_cast<char*>(to) + begin, 0, end - begin); });
 }
 
 Raw_block::Raw_block(std::size_t bytes) {

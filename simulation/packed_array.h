@@ -40,11 +40,11 @@ class Raw_block {
   platform::Page_block pages_;  ///< the system's pages holding data_; no mapping for the heap
 };
 
-// Copies `bytes` from `from` to `to`; a large block is split between the processors, which then
-// share its memory bandwidth and the faults of pages not yet mapped.
-void copy_in_parallel(void* to, const void* from, std::size_t bytes);
+// Copies `bytes` from `from` to `to`; a large block is split between `workers` (0: worker_count()),
+// which then share its memory bandwidth and the faults of pages not yet mapped.
+void copy_in_parallel(void* to, const void* from, std::size_t bytes, unsigned workers = 0);
 // Writes zeros over `bytes` at `to`, split like copy_in_parallel.
-void zero_in_parallel(void* to, std::size_t bytes);
+void zero_in_parallel(void* to, std::size_t bytes, unsigned workers = 0);
 
 // A fixed-size array of trivially copyable values. No constructor runs on allocation, so the
 // workers that fill it touch its pages first (in parallel), and copying it copies its bytes.

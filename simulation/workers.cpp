@@ -1,7 +1,10 @@
 // A small persistent thread pool that runs the tasks of run_workers.
 #include "simulation/workers.h"
 
+#include <algorithm>
+#include <charconv>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <exception>
 #include <mutex>
@@ -9,6 +12,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "simulation/fatal.h"
 #include "simulation/helper.h"
 
 namespace kavro {
@@ -85,15 +89,32 @@ Pool& pool() {
 
 }  // namespace
 
+std::expected<unsigned, std::string> workers_from_setting(std::optional<std::string_view> value, unsigned processors) {
+  if (!value) return std::max(processors, 1u);
+  unsigned workers = 0;
+  const auto [end, problem] = std::from_chars(value->data(), value->data() + value->size(), workers);
+  if (problem != std::errc{} || end != value->data() + value->size() || workers < 1 || workers > most_workers) {
+    return std::unexpected("KAVRO_WORKERS must be a whole number from 1 to " + std::to_string(most_workers) +
+                           ", not \"" + std::string(*value) + "\"");
+  }
+  return workers;
+}
+
 unsigned worker_count() {
-  static const unsigned count = platform::processor_count();
+  static const unsigned count = [] {
+    const char* setting = std::getenv("KAVRO_WORKERS");
+    const auto workers = workers_from_setting(setting ? std::optional<std::string_view>(setting) : std::nullopt,
+                                              platform::processor_count());
+    if (!workers) fatal(workers.error());
+    return *workers;
+  }();
   return count;
 }
 
 void run_workers(std::int64_t count, unsigned workers, const std::function<void(Interval, unsigned worker)>& task) {
   Job job;
   job.task = &task;
-  job.intervals = split_load(count, workers > 0 ? workers : 1);
+  job.intervals = split_load(count, std::clamp<std::int64_t>(workers, 1, std::max<std::int64_t>(count, 1)));
   job.unfinished = job.intervals.size();
   if (job.intervals.size() == 1) {
     task(job.intervals[0], 0);

@@ -22,6 +22,7 @@
 #include "shell/windows/running_game.h"
 #include "shell/windows/wide_text.h"
 #include "simulation/fatal.h"
+#include "simulation/workers.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ void open_running_game(const std::string& address, const fs::path& profile_folde
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   kavro::show_fatal_messages_with(show_message_box);
+  kavro::worker_count();  // a bad KAVRO_WORKERS stops the game now, in a message box
   const fs::path data_folder = choose_data_folder();
   log_to_file_without_console(data_folder);
   const fs::path profile_folder = data_folder / L"edge-profile";

@@ -31,10 +31,11 @@ Decisionsold decisions_of(std::int64_t month) {
 
 // `months` months of a game of `seed` with the market on `workers` workers: the player's company
 // and two rivals that decide for themselves; each month runs on a fresh thread when `fresh_threads`.
-Game_state play(std::int64_t seed, unsigned workers, std::int64_t months, bool fresh_threads = false) {
+Game_state play(std::int64_t seed, unsigned workers, std::int64_t months, bool fresh_threads = false,
+                std::int64_t customers = 20'000) {
   // Needs of 10 to 39 units: every company sells out part-way through the customers, where the
   // order of the customers matters most.
-  Sim_config config = shipped_config_with_population(20'000);
+  Sim_config config = shipped_config_with_population(customers);
   config.Min_base_need = 10;
   config.Max_base_need = 40;
   Game_state game = make_game({"same", 2, "hard", 0, seed}, config).value();
@@ -54,11 +55,39 @@ Game_state play(std::int64_t seed, unsigned workers, std::int64_t months, bool f
   return game;
 }
 
+// More workers than processors, than chunks of customers and than a month gives work for.
+constexpr unsigned worker_counts[] = {1, 2, 3, 7, 9, 16, 33, 64};
+
+// Populations just below and above a chunk of 1,024 customers, one chunk short of and past the
+// eight chunks a worker gets at least, and many chunks.
+constexpr std::int64_t populations[] = {1'023, 1'025, 8 * 1'024 - 1, 8 * 1'024 + 1, 100'003};
+
 TEST(DeterminismTest, TheSameSeedGivesTheSamePopulationOnAnyNumberOfWorkers) {
+  for (const std::int64_t customers : populations) {
+    const Sim_config config = shipped_config_with_population(customers);
+    Population one = *generate_population(config, 3, 1, 42);
+    one.give_starting_units(0.5, 3, 4, 42, 1);
+    for (const unsigned workers : worker_counts) {
+      Population other = *generate_population(config, 3, workers, 42);
+      other.give_starting_units(0.5, 3, 4, 42, workers);
+      EXPECT_TRUE(other == one) << customers << " customers on " << workers << " workers";
+    }
+  }
   const Sim_config config = shipped_config_with_population(10'001);
-  const Population one = *generate_population(config, 2, 1, 42);
-  for (const unsigned workers : {2u, 16u}) EXPECT_EQ(*generate_population(config, 2, workers, 42), one) << workers;
-  EXPECT_FALSE(*generate_population(config, 2, 1, 43) == one);
+  EXPECT_FALSE(*generate_population(config, 2, 1, 43) == *generate_population(config, 2, 1, 42));
+}
+
+TEST(DeterminismTest, TheSameSeedGivesTheSameMonthsBitForBitOnAnyNumberOfWorkers) {
+  for (const std::int64_t customers : populations) {
+    const Game_state one = play(11, 1, 3, false, customers);
+    for (const unsigned workers : worker_counts) {
+      const Game_state other = play(11, workers, 3, false, customers);
+      const auto where = [&] { return std::to_string(customers) + " customers on " + std::to_string(workers) + " workers"; };
+      EXPECT_EQ(other.Companies, one.Companies) << where();
+      EXPECT_EQ(other.Market_sales_statistics, one.Market_sales_statistics) << where();
+      EXPECT_TRUE(other.Population == one.Population) << where();
+    }
+  }
 }
 
 TEST(DeterminismTest, TheSameSeedGivesTheSameYearOnOneTwoAndEightWorkers) {
