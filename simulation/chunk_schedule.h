@@ -11,6 +11,7 @@
 #include <span>
 #include <vector>
 
+#include "simulation/chunk_sums.h"
 #include "simulation/records/interval.h"
 
 namespace kavro {
@@ -67,14 +68,19 @@ class Chunk_schedule {
 
   Interval claim();
   std::int64_t most_left(std::int64_t chunk, std::size_t company) const;
+  bool likely_sold_out(std::int64_t chunk, std::size_t company, std::int64_t most_left) const;
   bool sold_out_before(std::int64_t chunk) const;
   bool stands(std::int64_t chunk) const;
+  void set_state(std::int64_t chunk, State state);
   void queue_again(std::int64_t chunk);
   void advance();
   void update_calm();
   std::size_t at(std::int64_t chunk, std::size_t company) const {
     return static_cast<std::size_t>(chunk) * companies_ + company;
   }
+
+  // How many of the last final chunks tell how fast a company sells.
+  static constexpr std::int64_t recent_chunks = 16;
 
   const std::size_t companies_;
   const std::int64_t chunks_;
@@ -93,6 +99,10 @@ class Chunk_schedule {
   std::vector<char> certain_;              ///< per chunk: its last run had certain stock
   std::vector<std::int64_t> given_;        ///< per chunk and company, the stock it last ran with
   std::vector<std::int64_t> sold_;         ///< per chunk and company
+  Chunk_sums uncertain_bound_;  ///< the bound of every chunk not run with certain stock
+  Chunk_sums in_flight_;        ///< 1 per chunk running or queued
+  std::vector<Chunk_sums> certain_sold_;      ///< per company, what chunks run with certain stock sold
+  std::vector<Chunk_sums> speculative_sold_;  ///< per company, what chunks run speculatively sold
   std::priority_queue<std::int64_t, std::vector<std::int64_t>, std::greater<>> again_;
   std::int64_t done_before_ = 0;    ///< every chunk below it is final
   std::vector<std::int64_t> left_;  ///< stock left after the chunks below done_before_
