@@ -1,9 +1,19 @@
 // The month's books of a company: Company::calculate_budget and the tax rule it applies.
 #pragma once
 
+#include <string>
+
 #include "simulation/records/company.h"
 
 namespace kavro {
+
+// Writes a month's depreciation off a book value at the given share, to the cent, and returns the
+// amount written off: exactly what the book value lost, so the books and the assets agree.
+double depreciate(float& book_value, float rate);
+
+// A ledger line of a machine or warehouse bought (negative) or sold (positive): it moves the cash
+// and the assets, never the profit.
+FinanceReportEntry investment_line(std::string name, double value);
 
 // The taxes on a month's operating profit, as a ledger value: minus the profit times the rate,
 // rounded to cents, or 0 when there was no profit.

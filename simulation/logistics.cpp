@@ -5,6 +5,7 @@
 
 #include "simulation/company_limits.h"
 #include "simulation/company_month.h"
+#include "simulation/finances.h"
 #include "simulation/records/company.h"
 
 namespace kavro {
@@ -28,23 +29,28 @@ std::expected<Logistics_entries, std::string> Company::calculate_logistics(const
   }
 
   Logistics_entries entries;
+  // Warehouses lose value like machines, though more slowly; one sold brings its book value
+  // after this month's depreciation, and one bought is depreciated from the next month.
+  for (Warehouse& warehouse : Warehouses) {
+    const double written_off = depreciate(warehouse.Value, warehouse_depreciation_rate);
+    entries.invoice.push_back(logistics_entry("Warehouse depreciation", false, -written_off));
+  }
   if (decided > 0) {
     Warehouses.reserve(static_cast<std::size_t>(held + decided));
     for (std::int64_t j = 0; j < decided; ++j) {
       Warehouses.push_back({held + j, warehouse_capacity, warehouse_operating_costs, warehouse_price});
-      // Paid in cash, as its sale is: a non-cash purchase would make money from nothing.
-      entries.invoice.push_back(logistics_entry("Purchase of warehouse", true, -static_cast<double>(warehouse_price)));
+      entries.invoice.push_back(investment_line("Purchase of warehouse", -static_cast<double>(warehouse_price)));
     }
   } else if (decided < 0) {
     const std::int64_t sold = -decided;
     for (std::int64_t i = 0; i < sold; ++i) {
-      entries.invoice.push_back(logistics_entry(
-          "Selling of warehouse", true, static_cast<double>(Warehouses[static_cast<std::size_t>(i)].Value)));
+      entries.invoice.push_back(
+          investment_line("Selling of warehouse", static_cast<double>(Warehouses[static_cast<std::size_t>(i)].Value)));
     }
     Warehouses.erase(Warehouses.begin(), Warehouses.begin() + sold);
-    for (const Warehouse& warehouse : Warehouses) {
-      entries.assets.push_back(logistics_entry("Warehouse as asset", false, static_cast<double>(warehouse.Value)));
-    }
+  }
+  for (const Warehouse& warehouse : Warehouses) {
+    entries.assets.push_back(logistics_entry("Warehouse", false, static_cast<double>(warehouse.Value)));
   }
   (*month)->Production_report.Warehouses_bought = decided;
   return entries;

@@ -13,6 +13,7 @@
 #include "simulation/company_limits.h"
 #include "simulation/company_month.h"
 #include "simulation/employees.h"
+#include "simulation/finances.h"
 #include "simulation/helper.h"
 #include "simulation/records/company.h"
 
@@ -97,25 +98,23 @@ std::expected<Machines_result, std::string> calculate_machines(List<Machine> mac
   report.Machines_sold = 0;
   result.invoice.reserve(machines.size() + static_cast<std::size_t>(machines_to_purchase + machines_to_sell));
 
-  const float rate = factors.Machine_depreciation_rate;
   for (Machine& machine : machines) {
-    const double written_off = round(static_cast<double>(machine.Value) * static_cast<double>(rate), 2);
+    const double written_off = depreciate(machine.Value, factors.Machine_depreciation_rate);
     result.invoice.push_back(production_entry("Machine depreciation", "", false, -written_off));
-    machine.Value = static_cast<float>(round(static_cast<double>(machine.Value - rate * machine.Value), 2));
   }
 
-  // Sales take machines from the front of the list, which the assignment ordered by capacity.
+  // Sales take machines from the front of the list, which the assignment ordered by capacity; a
+  // machine sells for its book value after this month's depreciation.
   for (std::int64_t i = 0; i < machines_to_sell; ++i) {
-    result.invoice.push_back(production_entry("Selling of machine", "", true,
-                                              static_cast<double>(machines[static_cast<std::size_t>(i)].Value)));
+    result.invoice.push_back(
+        investment_line("Selling of machine", static_cast<double>(machines[static_cast<std::size_t>(i)].Value)));
     ++report.Machines_sold;
   }
   machines.erase(machines.begin(), machines.begin() + machines_to_sell);
 
   // A machine bought this month is not depreciated until next month.
   for (std::int64_t i = 0; i < machines_to_purchase; ++i) {
-    result.invoice.push_back(
-        production_entry("Purchase of machine", "", true, -static_cast<double>(machine_on_offer.Value)));
+    result.invoice.push_back(investment_line("Purchase of machine", -static_cast<double>(machine_on_offer.Value)));
     machines.push_back(machine_on_offer);
     ++report.Machines_purchased;
   }

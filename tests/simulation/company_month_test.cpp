@@ -93,8 +93,9 @@ TEST_F(CompanyMonth, BooksPersonnelInvestmentsMachinesOutputAndWarehousesInThatO
                 "Production personelle training", "Marketing personelle training", "Marketing investment",
                 "Quality development investment", "Ecology development investment",
                 "Durability development investment", "Machine depreciation", "Purchase of machine", "Material costs",
-                "Energy costs", "Purchase of warehouse"}));
-  EXPECT_EQ(fixture::names(report.Balance_sheet.Assets), (std::vector<std::string>{"Machine", "Machine"}));
+                "Energy costs", "Warehouse depreciation", "Purchase of warehouse"}));
+  EXPECT_EQ(fixture::names(report.Balance_sheet.Assets),
+            (std::vector<std::string>{"Machine", "Machine", "Warehouse", "Warehouse"}));
   EXPECT_EQ(trace,
             "Simulatig personelle\nCalculating product stats\nCalculating production\nPurchasing machines\n"
             "Assigning workers\nSorting Employees\nProducing products\nCalculating logistics\n");
