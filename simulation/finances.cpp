@@ -247,11 +247,10 @@ void book_balance_sheet(double cash, double stock, Balance_sheet& sheet) {
 
 namespace {
 
-// The liabilities of the company's last balance sheet in the given groups.
-double owed_in(const Company& company, std::initializer_list<Finance_entry_group> groups) {
+// The liabilities of a balance sheet in the given groups.
+double owed_in(const Balance_sheet& sheet, std::initializer_list<Finance_entry_group> groups) {
   double owed = 0;
-  if (company.Reports.empty()) return owed;
-  for (const FinanceReportEntry& line : company.Reports.back().Balance_sheet.Liabilities) {
+  for (const FinanceReportEntry& line : sheet.Liabilities) {
     for (const Finance_entry_group group : groups) {
       if (line.Group == group_value(group)) owed += line.Value;
     }
@@ -261,16 +260,26 @@ double owed_in(const Company& company, std::initializer_list<Finance_entry_group
 
 }  // namespace
 
-double bridge_loans_owed(const Company& company) { return owed_in(company, {Finance_entry_group::bridge_loans}); }
+double bridge_loans_owed(const Company& company) {
+  return company.Reports.empty() ? 0 : owed_in(company.Reports.back().Balance_sheet, {Finance_entry_group::bridge_loans});
+}
+
+double debts_owed(const Balance_sheet& sheet) {
+  return owed_in(sheet, {Finance_entry_group::loans, Finance_entry_group::bridge_loans});
+}
 
 double debts_owed(const Company& company) {
-  return owed_in(company, {Finance_entry_group::loans, Finance_entry_group::bridge_loans});
+  return company.Reports.empty() ? 0 : debts_owed(company.Reports.back().Balance_sheet);
+}
+
+bool is_past_credit_limit(const Balance_sheet& sheet, const Rules& rules) {
+  // The bank lends, in loans and in bridge loans that cover a deficit, only up to the credit
+  // limit; a company that owes more cannot pay its bills and leaves the market.
+  return rules.Credit_limit > 0 && debts_owed(sheet) > rules.Credit_limit;
 }
 
 bool is_past_credit_limit(const Company& company, const Rules& rules) {
-  // The bank lends, in loans and in bridge loans that cover a deficit, only up to the credit
-  // limit; a company that owes more cannot pay its bills and leaves the market.
-  return rules.Credit_limit > 0 && debts_owed(company) > rules.Credit_limit;
+  return !company.Reports.empty() && is_past_credit_limit(company.Reports.back().Balance_sheet, rules);
 }
 
 double depreciate(float& book_value, float rate) {

@@ -22,10 +22,14 @@ double taxes_on(double operating_profit, float tax_rate);
 // The bridge loans a company owes at the end of its last month.
 double bridge_loans_owed(const Company& company);
 
-// The bank loans and bridge loans a company owes at the end of its last month.
+// The bank loans and bridge loans owed on a balance sheet, or by a company at the end of its last
+// month.
+double debts_owed(const Balance_sheet& sheet);
 double debts_owed(const Company& company);
 
-// True when the rules set a credit limit and the company's debts exceed it: bankrupt.
+// True when the rules set a credit limit and the debts exceed it: bankrupt at the end of that
+// month, or of the company's last one.
+bool is_past_credit_limit(const Balance_sheet& sheet, const Rules& rules);
 bool is_past_credit_limit(const Company& company, const Rules& rules);
 
 }  // namespace kavro

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <tuple>
 
+#include "simulation/finances.h"
+
 namespace kavro {
 namespace {
 
@@ -61,6 +63,7 @@ List<League_row> league_table(const Game_state& game, std::int64_t step) {
     row.Net_income = report.Financial_Report.Net_Profit;
     // The cash that month's books closed with, kept with the month, so it never changes later.
     row.Balance = report.closing_balance;
+    row.Bankrupt = is_past_credit_limit(report.Balance_sheet, game.Rules);
     rows.push_back(std::move(row));
   }
   std::stable_sort(rows.begin(), rows.end(), [](const League_row& a, const League_row& b) {
@@ -93,6 +96,7 @@ Game_result game_result(const Game_state& game) {
   if (result.Ended) result.Reason = player_is_bankrupt(game) ? "bankruptcy" : "length";
   result.Months_played = game.Step + 1;
   result.Length = game.Setup.Length;
+  result.Credit_limit = game.Rules.Credit_limit;
   result.Ranking = List<Company_score>::empty_list();
   for (std::size_t i = 0; i < game.Companies.size(); ++i) {
     const Company& company = game.Companies[i];
@@ -102,6 +106,7 @@ Game_result game_result(const Game_state& game) {
     score.Player = is_player_company(game, score.Company);
     score.Bankrupt = company.Bankrupt;
     score.Equity = equity_of(company);
+    if (score.Player) result.Debts = debts_owed(company);
     for (const Report& report : company.Reports) score.Cumulative_profit += report.Financial_Report.Net_Profit;
     score.Score = score.Equity + score.Cumulative_profit;
     if (!company.Reports.empty()) {
