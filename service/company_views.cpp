@@ -77,6 +77,7 @@ Company_state company_state(const Game_state& game, std::size_t company) {
       (line.Group == group_value(Finance_entry_group::loans) ? state.Bank_loan : state.Bridge_loan) += line.Value;
     }
   }
+  state.Credit_limit = game.Rules.Credit_limit;
   state.Product = owner.Offer.Product;
   return state;
 }

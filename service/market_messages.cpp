@@ -32,17 +32,29 @@ bool bankrupt_after(const Game_state& game, const Company& company, std::size_t 
   return is_past_credit_limit(company.Reports[step].Balance_sheet, game.Rules);
 }
 
-// Every company that went bankrupt in the month: past its credit limit now, not the month before.
-void add_bankruptcies(const Game_state& game, std::int64_t player, std::size_t step, List<Message>& messages) {
+// Share of the credit limit past which the player is warned that bankruptcy comes near.
+constexpr double debt_warning_share = 0.8;
+
+// Every company that went bankrupt in the month (past its credit limit now, not the month
+// before), and the player's debts when they come within a fifth of the limit.
+void add_credit_news(const Game_state& game, std::int64_t player, std::size_t step, List<Message>& messages) {
   const auto month = static_cast<std::int64_t>(step);
+  const double limit = game.Rules.Credit_limit;
   for (std::size_t i = 0; i < game.Companies.size(); ++i) {
     const Company& company = game.Companies[i];
+    const double debts = debts_owed(company.Reports[step].Balance_sheet);
+    if (static_cast<std::int64_t>(i) == player && limit > 0 && debts > debt_warning_share * limit && debts <= limit) {
+      messages.push_back({month, "warning",
+                          month_name(month) + ": your debts of " + money_text(debts) +
+                              " are within 20 % of the credit limit of " + money_text(limit) +
+                              "; past it the company is bankrupt."});
+    }
     if (!bankrupt_after(game, company, step) || (step > 0 && bankrupt_after(game, company, step - 1))) continue;
     const bool own = static_cast<std::int64_t>(i) == player;
     messages.push_back({month, "warning",
                         month_name(month) + ": " + (own ? std::string("your company") : company.Name) +
-                            " is bankrupt: its debts of " + money_text(debts_owed(company.Reports[step].Balance_sheet)) +
-                            " passed the credit limit of " + money_text(game.Rules.Credit_limit) + ". " +
+                            " is bankrupt: its debts of " + money_text(debts) + " passed the credit limit of " +
+                            money_text(limit) + ". " +
                             (own ? "The game has ended." : "It leaves the market.")});
   }
 }
@@ -72,7 +84,7 @@ List<Message> market_messages(const Game_state& game, std::int64_t company) {
   const std::size_t months = game.Companies[static_cast<std::size_t>(company)].Reports.size();
   for (std::size_t step = 0; step < months; ++step) {
     const auto month = static_cast<std::int64_t>(step);
-    add_bankruptcies(game, company, step, messages);
+    add_credit_news(game, company, step, messages);
     if (game.Rivals.empty()) continue;
     add_price_cuts(game, step, messages);
     messages.push_back({month, "info",

@@ -54,6 +54,7 @@ struct Company_state {
   double Bridge_loan = 0;                    ///< bridge loans still owed
   float Bridge_loans_intrest_rate = 0;       ///< monthly interest on bridge loans
   List<FinanceReportEntry> Loans;            ///< every loan still owed, as the last balance sheet lists it
+  double Credit_limit = 0;                   ///< debts past this make the company bankrupt; 0 for none
   ::kavro::Product Product;                  ///< the product with its current factors
 
   static constexpr auto fields() {
@@ -77,6 +78,7 @@ struct Company_state {
                       Field{"Bridge_loan", &R::Bridge_loan},
                       Field{"Bridge_loans_intrest_rate", &R::Bridge_loans_intrest_rate},
                       Field{"Loans", &R::Loans},
+                      Field{"Credit_limit", &R::Credit_limit},
                       Field{"Product", &R::Product}};
   }
   friend bool operator==(const Company_state&, const Company_state&) = default;

@@ -64,12 +64,12 @@ TEST(Messages, TheDigestGivesTheBalanceAndItsChangeAndShortfallsAreCountedExactl
   }
 }
 
-TEST(Messages, APriceCutIsToldOnlyWhenTheShownPriceFellAndBankruptciesOnceForEveryCompany) {
+TEST(Messages, APriceCutIsToldOnlyWhenTheShownPriceFellBankruptciesOnceAndDebtsNearTheLimit) {
   Game_state game;
   game.Rules.Credit_limit = 1000;
   game.Rivals = List<Rival>{{1, "price_fighter", "normal", 0}, {2, "all_rounder", "normal", 0}};
   game.Companies = List<Company>(std::vector<Company>(3));
-  game.Companies[0].Reports = List<Report>{month(0, 100), month(1, 100), month(2, 100, 1500)};
+  game.Companies[0].Reports = List<Report>{month(0, 100, 800), month(1, 100, 801), month(2, 100, 1500)};
   game.Companies[1].Reports = List<Report>{month(0, 104.004), month(1, 103.996), month(2, 99.5)};
   game.Companies[1].Name = "Alder & Sons";
   // Bankrupt at the end of month 2 (index 1); its closed month asks nothing.
@@ -79,6 +79,8 @@ TEST(Messages, APriceCutIsToldOnlyWhenTheShownPriceFellAndBankruptciesOnceForEve
   const auto all = texts(market_messages(game, 0));
   const std::vector<std::string> expected = {
       "info Month 1: your company ranks 1 of 3 by market share.",
+      "warning Month 2: your debts of 801 CHF are within 20 % of the credit limit of 1\u2019000 CHF; past it the "
+      "company is bankrupt.",
       "warning Month 2: Brightcore is bankrupt: its debts of 2\u2019000 CHF passed the credit limit of 1\u2019000 CHF. "
       "It leaves the market.",
       "info Month 2: your company ranks 1 of 3 by market share.",
