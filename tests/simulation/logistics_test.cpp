@@ -39,16 +39,17 @@ struct Case {
 };
 
 TEST(Logistics, BuysAppendsSellsFromTheFrontAndReportsTheDecision) {
-  const std::string buy = "Purchase of warehouse";
-  const std::string sell = "Selling of warehouse";
+  const std::string buy = "Purchase of warehouses";
+  const std::string sell = "Selling of warehouses";
   const std::string wear = "Warehouse depreciation";
   // Every warehouse held loses 0.4 % first; one sold brings what it is then worth, and every
-  // warehouse kept, bought ones included, is an asset at its book value.
+  // warehouse kept, bought ones included, counts in the assets at its book value. Each is one line
+  // for all warehouses.
   const Case cases[] = {
-      {1, 2, {0, 1, 2}, {wear, buy, buy}, {-400.0, -100000.0, -100000.0}, {99600.0, 100000.0, 100000.0}},
-      {3, -1, {1, 2}, {wear, wear, wear, sell}, {-400.0, -800.0, -1200.0, 99600.0}, {199200.0, 298800.0}},
-      {2, -2, {}, {wear, wear, sell, sell}, {-400.0, -800.0, 99600.0, 199200.0}, {}},  // selling every warehouse
-      {2, 0, {0, 1}, {wear, wear}, {-400.0, -800.0}, {99600.0, 199200.0}},
+      {1, 2, {0, 1, 2}, {wear, buy}, {-400.0, -200000.0}, {99600.0 + 200000.0}},
+      {3, -1, {1, 2}, {wear, sell}, {-400.0 - 800.0 - 1200.0, 99600.0}, {199200.0 + 298800.0}},
+      {2, -2, {}, {wear, sell}, {-400.0 - 800.0, 99600.0 + 199200.0}, {}},  // selling every warehouse
+      {2, 0, {0, 1}, {wear}, {-400.0 - 800.0}, {99600.0 + 199200.0}},
       {0, 0, {}, {}, {}, {}},
   };
   for (const Case& c : cases) {
@@ -61,7 +62,7 @@ TEST(Logistics, BuysAppendsSellsFromTheFrontAndReportsTheDecision) {
     EXPECT_EQ(fixture::names(entries->invoice), c.invoice);
     EXPECT_EQ(fixture::values(entries->invoice), c.invoice_values);
     EXPECT_EQ(fixture::values(entries->assets), c.asset_values);
-    for (const FinanceReportEntry& asset : entries->assets) EXPECT_EQ(asset.Name, "Warehouse");
+    for (const FinanceReportEntry& asset : entries->assets) EXPECT_EQ(asset.Name, "Warehouses");
     EXPECT_EQ(company.Reports.back().Production_report.Warehouses_bought, c.decided);
   }
 }

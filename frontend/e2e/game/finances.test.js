@@ -188,7 +188,7 @@ describe('Balance Sheet', () => {
     const values = await sheet.locator('.tables:not(.totals) .entry_value').allTextContents();
     expect(names[0]).toBe('Cash');
     expect(values[0]).toBe(format_money(await service(page, 'Get_bank_balance', 0), 2));
-    expect(names).toContain('Machines (5)');
+    expect(names).toContain('Machines');
     expect(await sheet.locator('.totals td').allTextContents()).toEqual(['Total', format_money(sum(assets), 2), 'Total', format_money(sum(assets), 2)]);
   });
 });

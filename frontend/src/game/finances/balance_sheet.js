@@ -3,13 +3,15 @@ import { group_name } from './statement.js';
 
 /**
  * The balance sheet's sides from a month's assets and liabilities and the net income of every month up
- * to it: each side a list of groups { heading, lines }, machines and warehouses summed per kind. The
+ * to it: each side a list of groups { heading, lines }, machines and warehouses one line per kind. The
  * equity is the starting capital and the earnings kept since; both sides add up to the same total.
  */
 export function balance_sheet_sides(assets, liabilities, net_incomes) {
+  // The books list one line for all machines and one for all warehouses; games saved before listed
+  // one line each ("Machine", "Warehouse as asset").
   const summed = (entries, name) => {
-    const kind = entries.filter((entry) => entry.Name === name || entry.Name === `${name} as asset`);
-    return kind.length > 0 ? [{ Name: `${name}s (${kind.length})`, Value: kind.reduce((sum, entry) => sum + entry.Value, 0) }] : [];
+    const kind = entries.filter((entry) => [`${name}s`, name, `${name} as asset`].includes(entry.Name));
+    return kind.length > 0 ? [{ Name: `${name}s`, Value: kind.reduce((sum, entry) => sum + entry.Value, 0) }] : [];
   };
   const own = assets ?? [];
   const owed = liabilities ?? [];

@@ -9,15 +9,14 @@ it('groups a month of the books under headings and both sides add up to the same
   const assets = [
     line('Cash', G.other, 500000),
     line('Stock', G.production, 80000),
-    line('Machine', G.production, 90000),
-    line('Machine', G.production, 81000),
-    line('Warehouse', G.logistics, 99600),
+    line('Machines', G.production, 171000),
+    line('Warehouses', G.logistics, 99600),
   ];
   const liabilities = [line('Bank loan', G.loans, 200000), line('Bridge loan', G.bridge_loans, 50000), line('Private equity', G.other, 600600)];
   const sides = balance_sheet_sides(assets, liabilities, [-100000, 30000, 70600]);
   expect(sides.assets).toEqual([
     { heading: 'Current assets', lines: [assets[0], assets[1]] },
-    { heading: 'Machines and warehouses', lines: [{ Name: 'Machines (2)', Value: 171000 }, { Name: 'Warehouses (1)', Value: 99600 }] },
+    { heading: 'Machines and warehouses', lines: [{ Name: 'Machines', Value: 171000 }, { Name: 'Warehouses', Value: 99600 }] },
   ]);
   expect(sides.liabilities).toEqual([
     { heading: 'Loans', lines: [liabilities[0], liabilities[1]] },
@@ -28,8 +27,9 @@ it('groups a month of the books under headings and both sides add up to the same
   for (const group of [...sides.assets, ...sides.liabilities]) expect(group.heading).not.toMatch(/_/);
 });
 
-it('reads a game saved before warehouses were listed every month, and a month without loans', () => {
-  const sides = balance_sheet_sides([line('Warehouse as asset', G.logistics, 100)], [line('Private equity', G.other, 100)], [0]);
-  expect(sides.assets[1].lines).toEqual([{ Name: 'Warehouses (1)', Value: 100 }]);
+it('sums the line per machine and warehouse of a game saved before, and shows a month without loans', () => {
+  const assets = [line('Machine', G.production, 90), line('Machine', G.production, 10), line('Warehouse as asset', G.logistics, 100)];
+  const sides = balance_sheet_sides(assets, [line('Private equity', G.other, 200)], [0]);
+  expect(sides.assets[1].lines).toEqual([{ Name: 'Machines', Value: 100 }, { Name: 'Warehouses', Value: 100 }]);
   expect(sides.liabilities[0].lines).toEqual([]);
 });
