@@ -63,7 +63,6 @@ void book_storage(const Company& company, double external_storage_price, Balance
   }
 }
 
-
 void book_interest(Finance_entry_group loan_group, double rate, std::string name, Finance_entry_group interest_group,
                    Balance_sheet& sheet) {
   double interest = 0;
