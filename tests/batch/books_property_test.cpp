@@ -98,6 +98,7 @@ TEST(Books, BalanceEveryMonthOfManyGames) {
   const Rules rules = shipped_standard_rules();
   int games = 0;
   int company_months = 0;
+  int bankrupt_months = 0;
   for (std::int64_t seed = 1; seed <= 3; ++seed) {
     for (std::size_t s = 0; s < player_strategy_names().size(); ++s) {
       const std::string strategy(player_strategy_names()[s]);
@@ -137,11 +138,13 @@ TEST(Books, BalanceEveryMonthOfManyGames) {
           equity[i] = expect_books_hold(company, cash[i], equity[i]);
           cash[i] = company.Balance;
           ++company_months;
+          bankrupt_months += company.Bankrupt;
         }
       }
     }
   }
-  std::cout << games << " games, " << company_months << " company-months checked\n";
+  std::cout << games << " games, " << company_months << " company-months checked, " << bankrupt_months
+            << " of them of bankrupt companies\n";
 }
 
 }  // namespace
