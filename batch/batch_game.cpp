@@ -31,23 +31,6 @@ std::expected<Rules, Batch_failure> rules_of(const std::string& choice) {
   return *rules;
 }
 
-// The shipped configuration, with the population the options ask for. A smaller population keeps
-// the market's size: each customer stands for as many of the shipped game's customers and wants
-// as many times their units, so the companies' output meets the same demand as in a played game.
-Sim_config config_of(const Batch_options& options) {
-  Sim_config config;
-  const auto files = settings_files();
-  const auto shipped = std::ranges::find(files, std::string_view("simulation/config/sim_config.json"), &Embedded_file::path);
-  if (shipped == files.end() || !json::read_text(shipped->bytes, config)) fatal("the shipped configuration is broken");
-  if (options.population > 0 && options.population < config.Population_size) {
-    const std::int64_t weight = config.Population_size / options.population;
-    config.Min_base_need *= weight;
-    config.Max_base_need = (config.Max_base_need - 1) * weight + 1;  // the largest need is one below it
-  }
-  if (options.population > 0) config.Population_size = options.population;
-  return config;
-}
-
 // The months of a decisions file, each checked as a month checks it, so a bad file is told before
 // the game starts.
 std::expected<List<Decisionsold>, Batch_failure> decisions_of(const std::string& name) {
@@ -70,6 +53,20 @@ std::expected<List<Decisionsold>, Batch_failure> decisions_of(const std::string&
 
 }  // namespace
 
+Sim_config batch_config(std::int64_t population) {
+  Sim_config config;
+  const auto files = settings_files();
+  const auto shipped = std::ranges::find(files, std::string_view("simulation/config/sim_config.json"), &Embedded_file::path);
+  if (shipped == files.end() || !json::read_text(shipped->bytes, config)) fatal("the shipped configuration is broken");
+  if (population > 0 && population < config.Population_size) {
+    const std::int64_t weight = config.Population_size / population;
+    config.Min_base_need *= weight;
+    config.Max_base_need = (config.Max_base_need - 1) * weight + 1;  // the largest need is one below it
+  }
+  if (population > 0) config.Population_size = population;
+  return config;
+}
+
 std::expected<void, Batch_failure> run_batch_game(const Batch_options& options, std::ostream& csv,
                                                   std::ostream& progress) {
   const auto rules = rules_of(options.rules);
@@ -88,7 +85,7 @@ std::expected<void, Batch_failure> run_batch_game(const Batch_options& options, 
   const bool panel_length = options.months == 12 || options.months == 24 || options.months == 48;
   setup.Length = panel_length ? options.months : 0;
   setup.Seed = options.seed;
-  auto made = make_game(setup, config_of(options), *rules);
+  auto made = make_game(setup, batch_config(options.population), *rules);
   if (!made) return std::unexpected(Batch_failure{2, made.error()});
   Game_state game = std::move(*made);
   Game_state snapshot;

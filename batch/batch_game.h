@@ -6,6 +6,7 @@
 #include <string>
 
 #include "batch/batch_options.h"
+#include "simulation/records/sim_config.h"
 
 namespace kavro {
 
@@ -14,6 +15,12 @@ struct Batch_failure {
   int exit_code = 1;
   std::string text;
 };
+
+// The shipped configuration with `population` customers (0 keeps the shipped size). A smaller
+// population keeps the market's size: each customer stands for as many of the shipped game's
+// customers and wants as many times their units, so the companies' output meets the same demand
+// as in a played game.
+[[nodiscard]] Sim_config batch_config(std::int64_t population);
 
 // Runs the game the options describe, writing the CSV header and one row per company and month
 // to `csv` and a line per month to `progress`. Stops early when the player's bankruptcy ends it.

@@ -77,6 +77,7 @@ Company_state company_state(const Game_state& game, std::size_t company) {
       (line.Group == group_value(Finance_entry_group::loans) ? state.Bank_loan : state.Bridge_loan) += line.Value;
     }
   }
+  state.Credit_limit = game.Rules.Credit_limit;
   state.Product = owner.Offer.Product;
   return state;
 }
@@ -97,7 +98,6 @@ Company_history company_history(const Company& company) {
     history.Revenue.push_back(sales_revenue(report));
     history.Net_income.push_back(report.Financial_Report.Net_Profit);
     history.Units_sold.push_back(sales.Products_sold);
-    history.Demand.push_back(sales.Product_demand);
     history.Market_share.push_back(sales.Market_share);
     history.Stock.push_back(report.closing_stock);
     history.Units_produced.push_back(report.Production_report.Products_produced);

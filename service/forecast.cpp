@@ -16,7 +16,6 @@ Forecast forecast_of(const Game_state& played, std::size_t company) {
   forecast.Invoice_log = report.Balance_sheet.Invoice_log;
   forecast.Units_produced = report.Production_report.Products_produced;
   forecast.Units_sold = sales.Products_sold;
-  forecast.Demand = sales.Product_demand;
   forecast.Market_share = sales.Market_share;
   forecast.Balance_after = report.closing_balance;
   forecast.Stock_after = report.closing_stock;

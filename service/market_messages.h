@@ -7,8 +7,9 @@
 
 namespace kavro {
 
-// For every month of a game with rivals: the rank of `company` by market share, and each rival
-// that asked less than the month before. Nothing for a game without rivals.
+// For every month: each company that went bankrupt in it, a warning when the player's debts come
+// within 20 % of the credit limit, and in a game with rivals the rank of
+// `company` by market share and each rival that asked less than the month before.
 List<Message> market_messages(const Game_state& game, std::int64_t company);
 
 // Both lists in one, by month; within a month the messages of `first` come first.

@@ -1,6 +1,7 @@
 // The player's messages: per month a digest and the warnings not to miss.
 #include "service/messages.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -31,7 +32,7 @@ std::string percent_text(float share) {
   return text;
 }
 
-// The month's change of cash: every line that moves cash, as the books add them.
+// The month's change of the bank balance: every line that moves cash, as the books add them.
 double cash_change(const Report& report) {
   double change = 0;
   for (const FinanceReportEntry& line : report.Balance_sheet.Invoice_log) {
@@ -45,20 +46,27 @@ void add_month(List<Message>& messages, const Report& report) {
   const Sales_statistics& sales = report.Sales_report.Company_sales_statistics;
   const auto warn = [&](std::string text) { messages.push_back({step, "warning", month_name(step) + ": " + text}); };
 
+  // The market stops offering a sold-out product, so it cannot count what customers wanted
+  // beyond the stock: the digest gives the units sold alone rather than a demand that repeats them.
   messages.push_back({step, "info",
-                      month_name(step) + ": sold " + grouped(sales.Products_sold) + " of " +
-                          grouped(sales.Product_demand) + " units wanted; revenue " + money_text(sales_revenue(report)) +
-                          "; net income " + money_text(report.Financial_Report.Net_Profit) + "; balance " +
-                          money_text(cash_change(report), true) + "; market share " + percent_text(sales.Market_share) +
-                          "."});
+                      month_name(step) + ": sold " + grouped(sales.Products_sold) + " units; revenue " +
+                          money_text(sales_revenue(report)) + "; net income " +
+                          money_text(report.Financial_Report.Net_Profit) + "; bank balance " +
+                          money_text(report.Balance_sheet.Bank_balance) + " (" + money_text(cash_change(report), true) +
+                          " in the month); market share " + percent_text(sales.Market_share) + "."});
   // The market stops offering a product once its stock is gone, so the demand it counts never
   // exceeds the units sold: an empty stock after sales is the sign.
   if (report.closing_stock <= 0 && sales.Products_sold > 0) {
     warn("stock sold out: all " + grouped(sales.Products_sold) + " units were sold and customers may have wanted more.");
   }
   if (const std::int64_t surplus = report.Production_report.Worker_surplus; surplus < 0) {
-    warn("machines short of workers: " + grouped(-surplus) +
-         " more production employees are needed to run every machine.");
+    // The least productive employee is never put on a machine, so every place is filled only
+    // with one employee more than there are places.
+    const auto employees = static_cast<std::int64_t>(report.Personelle_report.Production.Number_of_employees);
+    const std::int64_t places = std::max<std::int64_t>(employees - 1, 0) - surplus;
+    warn("machines short of workers: " + grouped(employees) + " production employees for " + grouped(places) +
+         " places on the machines; " + grouped(places + 1 - employees) +
+         " more are needed to run every machine, since the least productive employee never runs one.");
   }
   if (const double bridge = report.Financial_Report.New_bridge_loan; bridge > 0) {
     warn("a bridge loan of " + money_text(bridge) + " was opened because the balance fell below 0.");
@@ -77,6 +85,15 @@ std::string money_text(double value, bool with_sign) {
   std::string text = with_sign && whole > 0 ? "+" : "";
   text.append(grouped(whole)).append(" CHF");
   return text;
+}
+
+std::string price_text(double value) {
+  const auto cents = static_cast<std::int64_t>(std::llround(value * 100));
+  if (cents % 100 == 0) return money_text(value);
+  const std::int64_t magnitude = cents < 0 ? -cents : cents;
+  char fraction[8];
+  std::snprintf(fraction, sizeof fraction, ".%02" PRId64, magnitude % 100);
+  return (cents < 0 ? "-" : "") + grouped(magnitude / 100) + fraction + " CHF";
 }
 
 List<Message> company_messages(const Company& company, const List<Message>& month_failures) {

@@ -38,11 +38,12 @@ std::expected<std::int64_t, std::string> change_headcount(List<Employee>& group,
   return layoffs.laid_off;
 }
 
+// One line for all employees laid off in a group: a report keeps every line of its month, so a line
+// per employee would make it as long as the layoff is large.
 void book_severance(Balance_sheet& sheet, const char* name, std::int64_t laid_off, float severance) {
-  for (std::int64_t i = 0; i < laid_off; ++i) {
-    sheet.add_to_income_statement(
-        {name, group_value(Finance_entry_group::severance), severance_info, true, spent(severance)});
-  }
+  if (laid_off <= 0) return;
+  sheet.add_to_income_statement({name, group_value(Finance_entry_group::severance), severance_info, true,
+                                 static_cast<double>(laid_off) * spent(severance)});
 }
 
 void book_training(Balance_sheet& sheet, const char* name, float investment) {
@@ -136,13 +137,19 @@ std::expected<List<Employee>, std::string> hire(List<Employee> employees, std::i
 }
 
 Payroll_result calculate_payroll(List<Employee> employees, float raise) {
-  List<FinanceReportEntry> pay_entries;
-  pay_entries.reserve(employees.size());
+  // One line for the whole group, each salary paid to the cent: the game keeps every month's
+  // report, and a line per employee made each one as long as the staff is large.
+  double pay = 0;
   for (Employee& e : employees) {
     e.Salary = e.Salary + e.Salary * raise;
-    pay_entries.push_back({"Pay for " + e.get_type() + " employee " + std::to_string(e.Id),
-                           group_value(Finance_entry_group::personelle), "", true,
-                           round(-static_cast<double>(e.Salary) / 12.0, 2)});
+    pay += round(-static_cast<double>(e.Salary) / 12.0, 2);
+  }
+  List<FinanceReportEntry> pay_entries;
+  if (!employees.empty()) {
+    pay_entries.push_back({"Pay for " + employees.front().get_type() + " employees",
+                           group_value(Finance_entry_group::personelle),
+                           std::to_string(employees.size()) + " employees, each paid a twelfth of the yearly salary",
+                           true, pay});
   }
   return {std::move(employees), std::move(pay_entries)};
 }
@@ -212,9 +219,9 @@ Status Company::simulate_employees(const Decisionsold& decisions, const External
   production_changes.hires = std::max<std::int64_t>(decisions.New_hires_in_production, 0);
   marketing_changes.hires = std::max<std::int64_t>(decisions.New_hires_in_marketing, 0);
 
-  book_severance(sheet, "Severance pay for a production employee", *production_laid_off,
+  book_severance(sheet, "Severance pay for production employees", *production_laid_off,
                  decisions.Severance_for_production_personelle);
-  book_severance(sheet, "Severance pay for a marketing employee", *marketing_laid_off,
+  book_severance(sheet, "Severance pay for marketing employees", *marketing_laid_off,
                  decisions.Severance_for_marketing_personelle);
 
   Payroll_result production_pay =

@@ -25,10 +25,10 @@ struct Layoff_result {
   std::int64_t laid_off = 0;  ///< employees removed; never more than the group held
 };
 
-// A group after the month's raise, with one pay line per employee in list order.
+// A group after the month's raise, with the group's pay line (none for a group without anybody).
 struct Payroll_result {
   List<Employee> employees;               ///< the group with raised salaries
-  List<FinanceReportEntry> pay_entries;   ///< "Pay for <type> employee <Id>" lines
+  List<FinanceReportEntry> pay_entries;   ///< the "Pay for <type> employees" line
 };
 
 // The employees at positions not among `positions`, in their previous order. Positions outside

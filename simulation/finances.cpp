@@ -1,6 +1,6 @@
 // The month's books of a company: storage costs, loans carried from the month before, interest,
-// borrowing and repaying, the invoice log summed into the financial report while the cash moves,
-// taxes, bridge loans and the closing private equity.
+// borrowing and repaying, the change of stock, the invoice log summed into the financial report
+// while the cash moves, taxes, bridge loans and the closing balance sheet.
 #include "simulation/finances.h"
 
 #include "simulation/check.h"
@@ -16,6 +16,8 @@
 namespace kavro {
 namespace {
 
+constexpr const char* stock_asset_name = "Stock";
+
 FinanceReportEntry ledger_line(std::string name, Finance_entry_group group, std::string info, bool cash,
                                double value) {
   return FinanceReportEntry{std::move(name), group_value(group), std::move(info), cash, value};
@@ -23,6 +25,11 @@ FinanceReportEntry ledger_line(std::string name, Finance_entry_group group, std:
 
 bool in_group(const FinanceReportEntry& entry, Finance_entry_group group) {
   return entry.Group == group_value(group);
+}
+
+bool is_financing(const FinanceReportEntry& entry) {
+  return in_group(entry, Finance_entry_group::loans) || in_group(entry, Finance_entry_group::bridge_loans) ||
+         in_group(entry, Finance_entry_group::investments);
 }
 
 // Removes the marked entries and keeps the order of the others.
@@ -56,15 +63,6 @@ void book_storage(const Company& company, double external_storage_price, Balance
   }
 }
 
-// Bank loans and bridge loans are the only liabilities that live on from month to month.
-void carry_loans(const Balance_sheet& previous, Balance_sheet& sheet) {
-  for (const FinanceReportEntry& entry : previous.Liabilities) {
-    if (in_group(entry, Finance_entry_group::loans) || in_group(entry, Finance_entry_group::bridge_loans)) {
-      sheet.add_to_liabilities(entry);
-    }
-  }
-}
-
 void book_interest(Finance_entry_group loan_group, double rate, std::string name, Finance_entry_group interest_group,
                    Balance_sheet& sheet) {
   double interest = 0;
@@ -94,9 +92,31 @@ void repay_loans(double amount, Balance_sheet& sheet) {
   remove_marked(liabilities, repaid);
 }
 
+// Adds to the company's one liability of a kind, opening it when there is none: a loan shows once,
+// with what is owed on it, however many months added to it.
+void add_to_loan(const FinanceReportEntry& loan, Balance_sheet& sheet) {
+  for (FinanceReportEntry& liability : sheet.Liabilities) {
+    if (liability.Group == loan.Group) {
+      liability.Value += loan.Value;
+      return;
+    }
+  }
+  sheet.add_to_liabilities(loan);
+}
+
+// Bank loans and bridge loans are the only liabilities that live on from month to month; each
+// kind is carried as one line (a game saved with a line per loan has them added together).
+void carry_loans(const Balance_sheet& previous, Balance_sheet& sheet) {
+  for (const FinanceReportEntry& entry : previous.Liabilities) {
+    if (in_group(entry, Finance_entry_group::loans) || in_group(entry, Finance_entry_group::bridge_loans)) {
+      add_to_loan(entry, sheet);
+    }
+  }
+}
+
 void borrow_or_repay(double increase_of_loans, Balance_sheet& sheet) {
   if (increase_of_loans > 0) {
-    sheet.add_to_liabilities(ledger_line("Bank loan", Finance_entry_group::loans, "", true, increase_of_loans));
+    add_to_loan(ledger_line("Bank loan", Finance_entry_group::loans, "", true, increase_of_loans), sheet);
     sheet.add_to_income_statement(
         ledger_line("Income from bank loan", Finance_entry_group::loans, "", true, increase_of_loans));
   } else if (increase_of_loans < 0) {
@@ -107,10 +127,12 @@ void borrow_or_repay(double increase_of_loans, Balance_sheet& sheet) {
 // Sums every line of the month into the report and moves the cash of the lines marked as cash.
 void sum_invoice_log(const List<FinanceReportEntry>& invoice_log, Financial_Report& report, double& balance) {
   for (const FinanceReportEntry& entry : invoice_log) {
-    if (in_group(entry, Finance_entry_group::loans)) {
-      // Borrowing and repaying is financing: it moves the cash, never the profit, so it is
-      // neither income nor expense and never taxed.
-      report.Loan_repayments += entry.Value;
+    if (is_financing(entry)) {
+      // Borrowing, repaying and buying or selling machines and warehouses move the cash, never
+      // the profit: a loan is owed back and an investment is kept as an asset, so neither is
+      // income nor expense and neither is taxed. Investments reach the profit as depreciation.
+      if (in_group(entry, Finance_entry_group::loans)) report.Loan_repayments += entry.Value;
+      if (in_group(entry, Finance_entry_group::bridge_loans)) report.Bridge_loan_repayments += entry.Value;
       if (entry.Cash_cost) balance += entry.Value;
       continue;
     }
@@ -126,19 +148,12 @@ void sum_invoice_log(const List<FinanceReportEntry>& invoice_log, Financial_Repo
         !in_group(entry, Finance_entry_group::bridge_loan_intrest)) {
       report.Operating_profit += entry.Value;
     }
-    if (in_group(entry, Finance_entry_group::bridge_loans)) report.Bridge_loan_repayments += entry.Value;
     if (entry.Cash_cost) balance += entry.Value;
   }
 }
 
-// A payment towards bridge loans counts as a cash expense of the month.
-void count_bridge_payment(double paid, Financial_Report& report) {
-  report.Cash_costs -= paid;
-  report.Total_expenses_before_tax -= paid;
-  report.Total_expenses_after_tax -= paid;
-  report.Net_Profit -= paid;
-  report.Bridge_loan_repayments -= paid;
-}
+// A payment towards bridge loans repays a debt: it moves the cash, not the profit.
+void count_bridge_payment(double paid, Financial_Report& report) { report.Bridge_loan_repayments -= paid; }
 
 // Positive month-end cash repays bridge loans, oldest first.
 void repay_bridge_loans(Financial_Report& report, double& balance, Balance_sheet& sheet) {
@@ -172,12 +187,53 @@ void open_bridge_loan(Financial_Report& report, double& balance, Balance_sheet& 
       ledger_line("Bridge loan", Finance_entry_group::bridge_loans,
                   "You are automatically lent out bridge loans when your balance goes beneath 0", true, -balance);
   sheet.add_to_income_statement(loan);
-  sheet.add_to_liabilities(loan);
+  add_to_loan(loan, sheet);
   report.New_bridge_loan += loan.Value;
   balance = 0;
 }
 
-void book_private_equity(Balance_sheet& sheet) {
+// The stock's value before this month: last month's, or for the first month the material its
+// units hold at the month's price.
+double stock_value_before(const Company& company, const External_factors& factors, std::int64_t units) {
+  if (company.Reports.size() >= 2) {
+    for (const FinanceReportEntry& asset : company.Reports[company.Reports.size() - 2].Balance_sheet.Assets) {
+      if (asset.Name == stock_asset_name) return asset.Value;
+    }
+  }
+  return static_cast<double>(units) * static_cast<double>(company.Offer.Product.Material_use) *
+         static_cast<double>(factors.Material_price);
+}
+
+// The stock is kept at its average cost: the units held before the month at their value, and the
+// month's output at what making it cost (material and energy). Units sold leave at that average,
+// and the stock's gain or loss of value is a line of the month's profit, so that costs of units
+// still in stock are not lost from the books.
+double book_change_of_stock(const Company& company, const External_factors& factors, Balance_sheet& sheet) {
+  const Report& month = company.Reports.back();
+  const std::int64_t held = company.Items_in_storage;
+  const std::int64_t sold = month.Sales_report.Company_sales_statistics.Products_sold;
+  const std::int64_t handled = held + sold;
+  const double before = stock_value_before(company, factors, handled - month.Production_report.Products_produced);
+  double cost_of_output = 0;
+  for (const FinanceReportEntry& line : sheet.Invoice_log) {
+    if (in_group(line, Finance_entry_group::production) && line.Cash_cost) cost_of_output -= line.Value;
+  }
+  const double after =
+      handled > 0 ? (before + cost_of_output) * (static_cast<double>(held) / static_cast<double>(handled)) : 0;
+  sheet.add_to_income_statement(ledger_line("Change of stock", Finance_entry_group::production,
+                                            "The cost of units made and kept in stock, less that of units sold "
+                                            "from it",
+                                            false, after - before));
+  return after;
+}
+
+void book_balance_sheet(double cash, double stock, Balance_sheet& sheet) {
+  sheet.Bank_balance = cash;
+  const FinanceReportEntry current[] = {
+      ledger_line("Cash", Finance_entry_group::other, "The money in the bank", false, cash),
+      ledger_line(stock_asset_name, Finance_entry_group::production, "Units in stock at their cost", false,
+                  stock)};
+  sheet.Assets.insert(sheet.Assets.begin(), std::begin(current), std::end(current));
   double equity = 0;
   for (const FinanceReportEntry& asset : sheet.Assets) equity += asset.Value;
   for (const FinanceReportEntry& liability : sheet.Liabilities) equity -= liability.Value;
@@ -190,11 +246,10 @@ void book_private_equity(Balance_sheet& sheet) {
 
 namespace {
 
-// The liabilities of the company's last balance sheet in the given groups.
-double owed_in(const Company& company, std::initializer_list<Finance_entry_group> groups) {
+// The liabilities of a balance sheet in the given groups.
+double owed_in(const Balance_sheet& sheet, std::initializer_list<Finance_entry_group> groups) {
   double owed = 0;
-  if (company.Reports.empty()) return owed;
-  for (const FinanceReportEntry& line : company.Reports.back().Balance_sheet.Liabilities) {
+  for (const FinanceReportEntry& line : sheet.Liabilities) {
     for (const Finance_entry_group group : groups) {
       if (line.Group == group_value(group)) owed += line.Value;
     }
@@ -204,16 +259,36 @@ double owed_in(const Company& company, std::initializer_list<Finance_entry_group
 
 }  // namespace
 
-double bridge_loans_owed(const Company& company) { return owed_in(company, {Finance_entry_group::bridge_loans}); }
+double bridge_loans_owed(const Company& company) {
+  return company.Reports.empty() ? 0 : owed_in(company.Reports.back().Balance_sheet, {Finance_entry_group::bridge_loans});
+}
+
+double debts_owed(const Balance_sheet& sheet) {
+  return owed_in(sheet, {Finance_entry_group::loans, Finance_entry_group::bridge_loans});
+}
 
 double debts_owed(const Company& company) {
-  return owed_in(company, {Finance_entry_group::loans, Finance_entry_group::bridge_loans});
+  return company.Reports.empty() ? 0 : debts_owed(company.Reports.back().Balance_sheet);
+}
+
+bool is_past_credit_limit(const Balance_sheet& sheet, const Rules& rules) {
+  // The bank lends, in loans and in bridge loans that cover a deficit, only up to the credit
+  // limit; a company that owes more cannot pay its bills and leaves the market.
+  return rules.Credit_limit > 0 && debts_owed(sheet) > rules.Credit_limit;
 }
 
 bool is_past_credit_limit(const Company& company, const Rules& rules) {
-  // The bank lends, in loans and in bridge loans that cover a deficit, only up to the credit
-  // limit; a company that owes more cannot pay its bills and leaves the market.
-  return rules.Credit_limit > 0 && debts_owed(company) > rules.Credit_limit;
+  return !company.Reports.empty() && is_past_credit_limit(company.Reports.back().Balance_sheet, rules);
+}
+
+double depreciate(float& book_value, float rate) {
+  const float before = book_value;
+  book_value = static_cast<float>(round(static_cast<double>(before - rate * before), 2));
+  return static_cast<double>(before) - static_cast<double>(book_value);
+}
+
+FinanceReportEntry investment_line(std::string name, double value) {
+  return ledger_line(std::move(name), Finance_entry_group::investments, "", true, value);
 }
 
 double taxes_on(double operating_profit, float tax_rate) {
@@ -234,6 +309,7 @@ Financial_Report Company::calculate_budget(const External_factors& factors, cons
   book_interest(Finance_entry_group::bridge_loans, factors.Bridge_loans_intrest_rate,
                 "Bridge loan intrest payments", Finance_entry_group::bridge_loan_intrest, sheet);
   borrow_or_repay(decisions.Increase_of_loans, sheet);
+  const double stock = book_change_of_stock(*this, factors, sheet);
   sum_invoice_log(sheet.Invoice_log, report, Balance);
 
   const double taxes = taxes_on(report.Operating_profit, factors.Tax_rate);
@@ -250,7 +326,7 @@ Financial_Report Company::calculate_budget(const External_factors& factors, cons
   } else if (Balance < 0) {
     open_bridge_loan(report, Balance, sheet);
   }
-  book_private_equity(sheet);
+  book_balance_sheet(Balance, stock, sheet);
   return report;
 }
 

@@ -209,7 +209,7 @@ List<Company> generate_companies(std::int64_t count, const External_factors& fac
     company.Marketing_personelle = List<Employee>::empty_list();
     for (std::int64_t j = 0; j < marketing_employees; ++j) {
       company.Marketing_personelle.push_back(
-          generate_employee(j + 1, 1, factors.Production_minimum_wage, working_hours, 1.0f));
+          generate_employee(j + 1, 1, factors.Marketing_minimum_wage, working_hours, 1.0f));
     }
     companies.push_back(std::move(company));
   }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <tuple>
 
+#include "simulation/finances.h"
+
 namespace kavro {
 namespace {
 
@@ -19,15 +21,13 @@ bool player_is_bankrupt(const Game_state& game) {
   return false;
 }
 
-// Cash plus what the books call the company's own money: machines and warehouses at book value
-// less the loans and bridge loans owed at the end of the month.
+// What the company owns less what it owes at the end of its last month: its private equity.
 double equity_of(const Company& company) {
-  double equity = company.Balance;
-  if (company.Reports.empty()) return equity;
+  if (company.Reports.empty()) return company.Balance;
   for (const FinanceReportEntry& line : company.Reports.back().Balance_sheet.Liabilities) {
-    if (line.Name == "Private equity") equity += line.Value;
+    if (line.Name == "Private equity") return line.Value;
   }
-  return equity;
+  return company.Balance;
 }
 
 }  // namespace
@@ -61,13 +61,9 @@ List<League_row> league_table(const Game_state& game, std::int64_t step) {
     row.Quality = sales.Product_statistics.Quality;
     row.Revenue = revenue_of(report);
     row.Net_income = report.Financial_Report.Net_Profit;
-    // The cash at the end of that month: today's cash less every later month's cash lines.
-    row.Balance = company.Balance;
-    for (std::size_t later = static_cast<std::size_t>(step) + 1; later < company.Reports.size(); ++later) {
-      for (const FinanceReportEntry& line : company.Reports[later].Balance_sheet.Invoice_log) {
-        if (line.Cash_cost) row.Balance -= line.Value;
-      }
-    }
+    // The cash that month's books closed with, kept with the month, so it never changes later.
+    row.Balance = report.closing_balance;
+    row.Bankrupt = is_past_credit_limit(report.Balance_sheet, game.Rules);
     rows.push_back(std::move(row));
   }
   std::stable_sort(rows.begin(), rows.end(), [](const League_row& a, const League_row& b) {
@@ -100,6 +96,7 @@ Game_result game_result(const Game_state& game) {
   if (result.Ended) result.Reason = player_is_bankrupt(game) ? "bankruptcy" : "length";
   result.Months_played = game.Step + 1;
   result.Length = game.Setup.Length;
+  result.Credit_limit = game.Rules.Credit_limit;
   result.Ranking = List<Company_score>::empty_list();
   for (std::size_t i = 0; i < game.Companies.size(); ++i) {
     const Company& company = game.Companies[i];
@@ -109,6 +106,7 @@ Game_result game_result(const Game_state& game) {
     score.Player = is_player_company(game, score.Company);
     score.Bankrupt = company.Bankrupt;
     score.Equity = equity_of(company);
+    if (score.Player) result.Debts = debts_owed(company);
     for (const Report& report : company.Reports) score.Cumulative_profit += report.Financial_Report.Net_Profit;
     score.Score = score.Equity + score.Cumulative_profit;
     if (!company.Reports.empty()) {

@@ -5,6 +5,7 @@
 
 #include "simulation/company_limits.h"
 #include "simulation/company_month.h"
+#include "simulation/finances.h"
 #include "simulation/records/company.h"
 
 namespace kavro {
@@ -28,24 +29,29 @@ std::expected<Logistics_entries, std::string> Company::calculate_logistics(const
   }
 
   Logistics_entries entries;
+  // Warehouses lose value like machines, though more slowly; one sold brings its book value
+  // after this month's depreciation, and one bought is depreciated from the next month. Each kind
+  // of line is one for all warehouses, as for machines, so a report does not grow with them.
+  double written_off = 0;
+  for (Warehouse& warehouse : Warehouses) written_off += depreciate(warehouse.Value, warehouse_depreciation_rate);
+  if (held > 0) entries.invoice.push_back(logistics_entry("Warehouse depreciation", false, -written_off));
   if (decided > 0) {
     Warehouses.reserve(static_cast<std::size_t>(held + decided));
     for (std::int64_t j = 0; j < decided; ++j) {
       Warehouses.push_back({held + j, warehouse_capacity, warehouse_operating_costs, warehouse_price});
-      // Paid in cash, as its sale is: a non-cash purchase would make money from nothing.
-      entries.invoice.push_back(logistics_entry("Purchase of warehouse", true, -static_cast<double>(warehouse_price)));
     }
+    entries.invoice.push_back(investment_line(
+        "Purchase of warehouses", -static_cast<double>(decided) * static_cast<double>(warehouse_price)));
   } else if (decided < 0) {
     const std::int64_t sold = -decided;
-    for (std::int64_t i = 0; i < sold; ++i) {
-      entries.invoice.push_back(logistics_entry(
-          "Selling of warehouse", true, static_cast<double>(Warehouses[static_cast<std::size_t>(i)].Value)));
-    }
+    double sold_for = 0;
+    for (std::int64_t i = 0; i < sold; ++i) sold_for += static_cast<double>(Warehouses[static_cast<std::size_t>(i)].Value);
+    entries.invoice.push_back(investment_line("Selling of warehouses", sold_for));
     Warehouses.erase(Warehouses.begin(), Warehouses.begin() + sold);
-    for (const Warehouse& warehouse : Warehouses) {
-      entries.assets.push_back(logistics_entry("Warehouse as asset", false, static_cast<double>(warehouse.Value)));
-    }
   }
+  double book_value = 0;
+  for (const Warehouse& warehouse : Warehouses) book_value += static_cast<double>(warehouse.Value);
+  if (!Warehouses.empty()) entries.assets.push_back(logistics_entry("Warehouses", false, book_value));
   (*month)->Production_report.Warehouses_bought = decided;
   return entries;
 }

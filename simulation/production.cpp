@@ -13,6 +13,7 @@
 #include "simulation/company_limits.h"
 #include "simulation/company_month.h"
 #include "simulation/employees.h"
+#include "simulation/finances.h"
 #include "simulation/helper.h"
 #include "simulation/records/company.h"
 
@@ -95,35 +96,36 @@ std::expected<Machines_result, std::string> calculate_machines(List<Machine> mac
   Machines_result result;
   report.Machines_purchased = 0;
   report.Machines_sold = 0;
-  result.invoice.reserve(machines.size() + static_cast<std::size_t>(machines_to_purchase + machines_to_sell));
+  // One line of each kind for all machines, not one per machine: the game keeps every month's
+  // report, so lines per machine would make each as long as the fleet is large.
+  double written_off = 0;
+  for (Machine& machine : machines) written_off += depreciate(machine.Value, factors.Machine_depreciation_rate);
+  if (!machines.empty()) result.invoice.push_back(production_entry("Machine depreciation", "", false, -written_off));
 
-  const float rate = factors.Machine_depreciation_rate;
-  for (Machine& machine : machines) {
-    const double written_off = round(static_cast<double>(machine.Value) * static_cast<double>(rate), 2);
-    result.invoice.push_back(production_entry("Machine depreciation", "", false, -written_off));
-    machine.Value = static_cast<float>(round(static_cast<double>(machine.Value - rate * machine.Value), 2));
-  }
-
-  // Sales take machines from the front of the list, which the assignment ordered by capacity.
+  // Sales take machines from the front of the list, which the assignment ordered by capacity; a
+  // machine sells for its book value after this month's depreciation.
+  double sold_for = 0;
   for (std::int64_t i = 0; i < machines_to_sell; ++i) {
-    result.invoice.push_back(production_entry("Selling of machine", "", true,
-                                              static_cast<double>(machines[static_cast<std::size_t>(i)].Value)));
+    sold_for += static_cast<double>(machines[static_cast<std::size_t>(i)].Value);
     ++report.Machines_sold;
   }
+  if (machines_to_sell > 0) result.invoice.push_back(investment_line("Selling of machines", sold_for));
   machines.erase(machines.begin(), machines.begin() + machines_to_sell);
 
   // A machine bought this month is not depreciated until next month.
+  machines.reserve(machines.size() + static_cast<std::size_t>(machines_to_purchase));
   for (std::int64_t i = 0; i < machines_to_purchase; ++i) {
-    result.invoice.push_back(
-        production_entry("Purchase of machine", "", true, -static_cast<double>(machine_on_offer.Value)));
     machines.push_back(machine_on_offer);
     ++report.Machines_purchased;
   }
-
-  result.assets.reserve(machines.size());
-  for (const Machine& machine : machines) {
-    result.assets.push_back(production_entry("Machine", machine_info, false, static_cast<double>(machine.Value)));
+  if (machines_to_purchase > 0) {
+    result.invoice.push_back(investment_line(
+        "Purchase of machines", -static_cast<double>(machines_to_purchase) * static_cast<double>(machine_on_offer.Value)));
   }
+
+  double book_value = 0;
+  for (const Machine& machine : machines) book_value += static_cast<double>(machine.Value);
+  if (!machines.empty()) result.assets.push_back(production_entry("Machines", machine_info, false, book_value));
   result.machines = std::move(machines);
   result.report = report;
   return result;

@@ -74,12 +74,20 @@ Status check_figures_finite(const List<Company>& companies, const Sales_statisti
   return {};
 }
 
-// A bankrupt company runs no more months: it keeps its cash and debts, and its month is an
-// empty report, so every per-month list still has one element per month.
+// A bankrupt company runs no more months: it keeps its cash, assets and debts, and its month is
+// a report without sales or ledger lines, so every per-month list still has one element per month
+// and its balance sheet still balances.
 void close_month_of_bankrupt(Company& company, const Decisionsold& decisions, std::int64_t month) {
   Report closed;
   closed.Month = month;
-  if (!company.Reports.empty()) closed.Balance_sheet.Liabilities = company.Reports.back().Balance_sheet.Liabilities;
+  if (!company.Reports.empty()) {
+    const Report& last = company.Reports.back();
+    closed.Balance_sheet.Bank_balance = last.Balance_sheet.Bank_balance;
+    closed.Balance_sheet.Assets = last.Balance_sheet.Assets;
+    closed.Balance_sheet.Liabilities = last.Balance_sheet.Liabilities;
+    closed.closing_balance = last.closing_balance;
+    closed.closing_stock = last.closing_stock;
+  }
   company.Reports.push_back(std::move(closed));
   company.Decision_history.push_back(decisions);
 }

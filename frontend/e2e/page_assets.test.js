@@ -27,7 +27,7 @@ test('Chromium writes the Swiss grouping sign and rounds halves away from zero',
     format_number(-2.5, false, 0),
     format_number(1234.5, false, 0),
   ])`);
-  expect(written).toEqual(['+1\u2019800\u2019000 CHF', '-670\u2019000 CHF', '1\u2019234.568 CHF', '-3', '1\u2019235']);
+  expect(written).toEqual(['+1\u2019800\u2019000 CHF', '-670\u2019000 CHF', '1\u2019234.57 CHF', '-3', '1\u2019235']);
 });
 
 test('the Nunito font and the wallpaper load from the served page', async () => {

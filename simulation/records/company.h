@@ -22,8 +22,8 @@ namespace kavro {
 
 // The ledger lines of a month's warehouse purchases and sales.
 struct Logistics_entries {
-  List<FinanceReportEntry> invoice;  ///< purchase and sale lines for the invoice log
-  List<FinanceReportEntry> assets;   ///< "Warehouse as asset" lines of a month with sales
+  List<FinanceReportEntry> invoice;  ///< depreciation, purchase and sale lines for the invoice log
+  List<FinanceReportEntry> assets;   ///< the "Warehouses" line: every warehouse held, at book value
 };
 
 // One simulated company; its index in the game's company list is its Id.

@@ -31,13 +31,14 @@ enum class Finance_entry_group : std::int64_t {
   severance = 14,
   predictions = 15,
   other = 16,
+  investments = 17,  ///< machines and warehouses bought or sold: cash for an asset, never profit
 };
 
 // The names of the finance entry groups, indexed by value.
-inline constexpr std::array<std::string_view, 17> finance_entry_group_names{
+inline constexpr std::array<std::string_view, 18> finance_entry_group_names{
     "production", "marketing", "personelle", "logistics", "materials", "energy",
     "product_development", "employee_training", "loans", "loan_intrest", "bridge_loans",
-    "bridge_loan_intrest", "taxes", "sales", "severance", "predictions", "other"};
+    "bridge_loan_intrest", "taxes", "sales", "severance", "predictions", "other", "investments"};
 
 // The value a FinanceReportEntry stores for a group.
 constexpr std::int64_t group_value(Finance_entry_group group) { return static_cast<std::int64_t>(group); }
@@ -92,10 +93,10 @@ struct Financial_Report {
 
 // The month's ledger lines and book positions.
 struct Balance_sheet {
-  double Bank_balance = 0;               ///< never filled; the cash is Company::Balance
+  double Bank_balance = 0;               ///< the company's cash once the month's books closed
   List<FinanceReportEntry> Invoice_log;  ///< every ledger line of the month, in booking order
-  List<FinanceReportEntry> Assets;       ///< machines and warehouses with their book values
-  List<FinanceReportEntry> Liabilities;  ///< loans, bridge loans and the closing private equity
+  List<FinanceReportEntry> Assets;       ///< cash, stock at cost, machines and warehouses at book value
+  List<FinanceReportEntry> Liabilities;  ///< the bank loan, the bridge loan and the closing private equity
 
   // Appends one ledger line at the end of the invoice log.
   void add_to_income_statement(FinanceReportEntry entry);

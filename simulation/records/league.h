@@ -24,6 +24,7 @@ struct League_row {
   double Revenue = 0;              ///< the month's sales
   double Net_income = 0;           ///< the month's net profit
   double Balance = 0;              ///< cash at the end of the month
+  bool Bankrupt = false;           ///< past its credit limit at the end of the month: out of the market
 
   static constexpr auto fields() {
     using R = League_row;
@@ -32,7 +33,7 @@ struct League_row {
                       Field{"Market_share", &R::Market_share}, Field{"Products_sold", &R::Products_sold},
                       Field{"Price", &R::Price},     Field{"Quality", &R::Quality},
                       Field{"Revenue", &R::Revenue}, Field{"Net_income", &R::Net_income},
-                      Field{"Balance", &R::Balance}};
+                      Field{"Balance", &R::Balance}, Field{"Bankrupt", &R::Bankrupt}};
   }
 };
 
@@ -79,12 +80,15 @@ struct Game_result {
   std::int64_t Months_played = 0;  ///< months simulated
   std::int64_t Length = 0;      ///< months the game lasts; 0 is open-ended
   List<Company_score> Ranking;  ///< every company, best first
+  double Debts = 0;             ///< the player's bank and bridge loans at the end of the last month
+  double Credit_limit = 0;      ///< the debts past which a company is bankrupt; 0 for none
 
   static constexpr auto fields() {
     using R = Game_result;
     return std::tuple{Field{"Ended", &R::Ended}, Field{"Reason", &R::Reason},
                       Field{"Months_played", &R::Months_played}, Field{"Length", &R::Length},
-                      Field{"Ranking", &R::Ranking}};
+                      Field{"Ranking", &R::Ranking}, Field{"Debts", &R::Debts},
+                      Field{"Credit_limit", &R::Credit_limit}};
   }
 };
 

@@ -54,6 +54,7 @@ struct Company_state {
   double Bridge_loan = 0;                    ///< bridge loans still owed
   float Bridge_loans_intrest_rate = 0;       ///< monthly interest on bridge loans
   List<FinanceReportEntry> Loans;            ///< every loan still owed, as the last balance sheet lists it
+  double Credit_limit = 0;                   ///< debts past this make the company bankrupt; 0 for none
   ::kavro::Product Product;                  ///< the product with its current factors
 
   static constexpr auto fields() {
@@ -77,6 +78,7 @@ struct Company_state {
                       Field{"Bridge_loan", &R::Bridge_loan},
                       Field{"Bridge_loans_intrest_rate", &R::Bridge_loans_intrest_rate},
                       Field{"Loans", &R::Loans},
+                      Field{"Credit_limit", &R::Credit_limit},
                       Field{"Product", &R::Product}};
   }
   friend bool operator==(const Company_state&, const Company_state&) = default;
@@ -90,7 +92,6 @@ struct Company_history {
   List<double> Revenue;                        ///< income from units sold
   List<double> Net_income;                     ///< the month's net profit
   List<std::int64_t> Units_sold;               ///< units sold
-  List<std::int64_t> Demand;                   ///< units wanted by the customers who chose the company
   List<float> Market_share;                    ///< percentage of all units sold in the market
   List<std::int64_t> Stock;                    ///< units in stock at the month's end
   List<std::int64_t> Units_produced;           ///< units made
@@ -108,7 +109,6 @@ struct Company_history {
                       Field{"Revenue", &R::Revenue},
                       Field{"Net_income", &R::Net_income},
                       Field{"Units_sold", &R::Units_sold},
-                      Field{"Demand", &R::Demand},
                       Field{"Market_share", &R::Market_share},
                       Field{"Stock", &R::Stock},
                       Field{"Units_produced", &R::Units_produced},
@@ -130,7 +130,6 @@ struct Forecast {
   List<FinanceReportEntry> Invoice_log;         ///< the month's ledger lines, in booking order
   std::int64_t Units_produced = 0;              ///< units made
   std::int64_t Units_sold = 0;                  ///< units sold
-  std::int64_t Demand = 0;                      ///< units wanted by the customers who chose the company
   float Market_share = 0;                       ///< percentage of all units sold
   double Balance_after = 0;                     ///< money in the bank at the month's end
   std::int64_t Stock_after = 0;                 ///< units in stock at the month's end
@@ -142,7 +141,6 @@ struct Forecast {
                       Field{"Invoice_log", &R::Invoice_log},
                       Field{"Units_produced", &R::Units_produced},
                       Field{"Units_sold", &R::Units_sold},
-                      Field{"Demand", &R::Demand},
                       Field{"Market_share", &R::Market_share},
                       Field{"Balance_after", &R::Balance_after},
                       Field{"Stock_after", &R::Stock_after}};

@@ -49,7 +49,7 @@ TEST(Company, CopiesAreDeep) {
 }
 
 TEST(FinanceEntryGroup, NamesFollowTheValues) {
-  EXPECT_EQ(finance_entry_group_names.size(), 17u);
+  EXPECT_EQ(finance_entry_group_names.size(), 18u);
   EXPECT_EQ(finance_entry_group_names[group_value(Finance_entry_group::production)], "production");
   EXPECT_EQ(finance_entry_group_names[group_value(Finance_entry_group::sales)], "sales");
   EXPECT_EQ(finance_entry_group_names[group_value(Finance_entry_group::other)], "other");

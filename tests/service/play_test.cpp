@@ -240,7 +240,6 @@ TEST_F(Play_test, HistoryHoldsEveryMonthsSeriesMatchingTheReports) {
     EXPECT_EQ(history.Step[i], m);
     EXPECT_EQ(history.Net_income[i], report.Net_Profit);
     EXPECT_EQ(history.Units_sold[i], sales.Products_sold);
-    EXPECT_EQ(history.Demand[i], sales.Product_demand);
     EXPECT_EQ(history.Market_share[i], sales.Market_share);
     EXPECT_EQ(history.Quality[i], record<Product_statistics>("Get_product_statistics", month).Quality);
     EXPECT_EQ(history.Units_produced[i], record<Production_report>("Get_production_report", month).Products_produced);
@@ -284,9 +283,12 @@ TEST_F(Play_test, MessagesGiveEachMonthsDigestAndTheWarningsNotToMiss) {
     return std::ranges::any_of(texts, [&](const std::string& text) { return text.starts_with(start); });
   };
   ASSERT_FALSE(texts.empty());
-  EXPECT_TRUE(texts[0].starts_with("0 info Month 1: sold 10\u2019000 of ")) << texts[0];
+  EXPECT_TRUE(texts[0].starts_with("0 info Month 1: sold 10\u2019000 units; revenue ")) << texts[0];
+  EXPECT_NE(texts[0].find("; bank balance " + money_text(record<double>("Get_bank_balance", "[0]")) + " ("),
+            std::string::npos)
+      << texts[0];
   EXPECT_TRUE(has("0 warning Month 1: stock sold out: all 10\u2019000 units were sold")) << testing::PrintToString(texts);
-  EXPECT_TRUE(has("0 warning Month 1: machines short of workers: 25 more production employees"))
+  EXPECT_TRUE(has("0 warning Month 1: machines short of workers: 0 production employees for 25 places on the machines; 26 more"))
       << testing::PrintToString(texts);
   EXPECT_TRUE(has("0 warning Month 1: a bridge loan of ")) << testing::PrintToString(texts);
   EXPECT_TRUE(std::ranges::any_of(texts, [](const std::string& text) {

@@ -69,6 +69,11 @@ TEST_F(Twelve_months, TheBooksBalanceEveryMonth) {
     const double new_balance = record<double>("Get_bank_balance", "[0]");
     EXPECT_NEAR(new_balance - balance, cash_lines, 1e-6 * std::max(1.0, std::fabs(balance)));
     EXPECT_GE(new_balance, 0);
+    // The balance sheet's cash is the bank balance.
+    const auto assets = record<List<FinanceReportEntry>>("Get_accounting_data", "[0," + std::to_string(month) + ",\"Assets\"]");
+    ASSERT_FALSE(assets.empty());
+    EXPECT_EQ(assets[0].Name, "Cash");
+    EXPECT_EQ(assets[0].Value, new_balance);
 
     const auto report = record<Financial_Report>("Get_financial_report", company_month);
     EXPECT_EQ(report.New_bridge_loan, bridge_loan_lines);

@@ -49,8 +49,8 @@ await until("the empty statement", () => /No month has run yet/.test(text(".stat
 const ready = performance.now();
 document.querySelector(".top-bar button.ready").click();
 await until("the refreshed windows", () =>
-  text(".top-bar .date") === "01/03/0001" && !document.querySelector(".top-bar button.ready").disabled &&
-  document.querySelector(".statement_pane tr.line") && text(".period") === "Income & Loss statement 01/0001");
+  text(".top-bar .date") === "February, year 1" && !document.querySelector(".top-bar button.ready").disabled &&
+  document.querySelector(".statement_pane tr.line") && text(".period") === "Income & Loss statement Month 1 (January, year 1)");
 const month_ms = performance.now() - ready;
 
 const balance = await call("Get_bank_balance", 0);
@@ -83,6 +83,7 @@ xvfb-run -a -s "-screen 0 1920x1080x24" bash "$work/in_display.sh" "$work"
 [ -n "$shots" ] && convert "$work/screen.png" -crop 1440x900+0+0 +repage "$shots/desktop_after_month.png"
 
 failed=0
+matches() { [[ $1 =~ $2 ]]; }  # <text> <extended regular expression>
 check() { # <description> <command...>
   local what=$1; shift
   if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failed=1; fi
@@ -93,9 +94,10 @@ json=${result#*result: }
 field() { node -e 'const r = JSON.parse(process.argv[1]); console.log(eval("r." + process.argv[2]))' "$json" "$1"; }
 check 'the script ran to its end' grep -q 'KAVRO_TEST_SCRIPT result' <<<"$result"
 if [ $failed -eq 0 ]; then
-  check 'a new game shows 01/02/0001 and Month 1' test "$(field before.date) $(field before.month)" = "01/02/0001 Month 1"
+  # The game's length follows the month's number ("Month 1 of 24") unless it is open-ended.
+  check 'a new game shows January, year 1 and Month 1' matches "$(field before.date) / $(field before.month)" '^January, year 1 / Month 1( of [0-9]+)?$'
   check 'the month ran: step 0' test "$(field step)" = 0
-  check 'the top bar then shows 01/03/0001 and Month 2' test "$(field after.date) $(field after.month)" = "01/03/0001 Month 2"
+  check 'the top bar then shows February, year 1 and Month 2' matches "$(field after.date) / $(field after.month)" '^February, year 1 / Month 2( of [0-9]+)?$'
   money=$(node --input-type=module -e "import { format_money } from '$format_js'; console.log('Balance: ' + format_money(Number(process.argv[1]), 0))" "$(field service_balance)")
   check "the top bar's balance is the service's ($money)" test "$(field after.balance)" = "$money"
   profit=$(node --input-type=module -e "import { format_money } from '$format_js'; console.log(format_money(Number(process.argv[1]), 0, true))" "$(field net_profit)")

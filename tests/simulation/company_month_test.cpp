@@ -87,23 +87,21 @@ TEST_F(CompanyMonth, BooksPersonnelInvestmentsMachinesOutputAndWarehousesInThatO
   EXPECT_EQ(report.Month, 3);
   EXPECT_EQ(fixture::names(report.Balance_sheet.Invoice_log),
             (std::vector<std::string>{
-                "Severance pay for a production employee", "Pay for production employee 1",
-                "Pay for production employee 2", "Pay for production employee 3", "Pay for production employee 4",
-                "Pay for production employee 5", "Pay for marketing employee 0", "Pay for marketing employee 1",
-                "Production personelle training", "Marketing personelle training", "Marketing investment",
-                "Quality development investment", "Ecology development investment",
-                "Durability development investment", "Machine depreciation", "Purchase of machine", "Material costs",
-                "Energy costs", "Purchase of warehouse"}));
-  EXPECT_EQ(fixture::names(report.Balance_sheet.Assets), (std::vector<std::string>{"Machine", "Machine"}));
+                "Severance pay for production employees", "Pay for production employees",
+                "Pay for marketing employees", "Production personelle training", "Marketing personelle training",
+                "Marketing investment", "Quality development investment", "Ecology development investment",
+                "Durability development investment", "Machine depreciation", "Purchase of machines",
+                "Material costs", "Energy costs", "Warehouse depreciation", "Purchase of warehouses"}));
+  EXPECT_EQ(fixture::names(report.Balance_sheet.Assets), (std::vector<std::string>{"Machines", "Warehouses"}));
   EXPECT_EQ(trace,
             "Simulatig personelle\nCalculating product stats\nCalculating production\nPurchasing machines\n"
             "Assigning workers\nSorting Employees\nProducing products\nCalculating logistics\n");
 
-  const FinanceReportEntry& marketing = report.Balance_sheet.Invoice_log[10];
+  const FinanceReportEntry& marketing = report.Balance_sheet.Invoice_log[5];
   EXPECT_EQ(marketing.Value, -1000.0);
   EXPECT_EQ(marketing.Group, group_value(Finance_entry_group::marketing));
   EXPECT_EQ(marketing.Info, "Basic investment in marketing, the quantity of marketing");
-  const FinanceReportEntry& quality = report.Balance_sheet.Invoice_log[11];
+  const FinanceReportEntry& quality = report.Balance_sheet.Invoice_log[6];
   EXPECT_EQ(quality.Group, group_value(Finance_entry_group::product_development));
   EXPECT_TRUE(std::signbit(quality.Value)) << "an investment of 0 is booked as -0";
 
@@ -164,7 +162,7 @@ TEST_F(CompanyMonth, AFailedMonthKeepsItsReportAndAddsNoHistory) {
   };
   const Case cases[] = {
       {[](Decisionsold& d) { d.Working_hours_for_marketing = 0.0f; }, "working hours must be > 0h",
-       "Pay for marketing employee 1"},
+       "Pay for marketing employees"},
       {[](Decisionsold& d) { d.Purchase_of_machines = -1; }, "machines_to_purchase is less than 0",
        "Durability development investment"},
       {[](Decisionsold& d) { d.Purchase_of_warehouses = -2; }, "can't sell more warehouses than you have",

@@ -114,19 +114,19 @@ TEST(Hire, NothingForZeroOrLessAndAnErrorBeyondTheLimit) {
   EXPECT_FALSE(hire(group, std::numeric_limits<std::int64_t>::max(), 1, 1.0f, 8.0f, 1.0f));
 }
 
-TEST(Payroll, RaisesEverySalaryAndBooksATwelfth) {
-  List<Employee> group{employee(3, 1.0f, 1.0f, 8.0f, 60000.0f, 0), employee(0, 1.0f, 1.0f, 8.0f, 50000.0f, 1)};
+TEST(Payroll, RaisesEverySalaryAndBooksATwelfthOfEachInOneLine) {
+  List<Employee> group{employee(3, 1.0f, 1.0f, 8.0f, 60000.0f, 0), employee(0, 1.0f, 1.0f, 8.0f, 50000.0f, 0)};
   const Payroll_result pay = calculate_payroll(group, 0.01f);
   EXPECT_EQ(pay.employees[0].Salary, 60600.0f);
-  ASSERT_EQ(pay.pay_entries.size(), 2u);
-  const FinanceReportEntry& first = pay.pay_entries[0];
-  EXPECT_EQ(first.Name, "Pay for production employee 3");
-  EXPECT_EQ(first.Value, -5050.0);
-  EXPECT_EQ(first.Group, group_value(Finance_entry_group::personelle));
-  EXPECT_TRUE(first.Cash_cost);
-  EXPECT_EQ(first.Info, "");
-  EXPECT_EQ(pay.pay_entries[1].Name, "Pay for marketing employee 0");
-  EXPECT_EQ(pay.pay_entries[1].Value, -4208.33);  // 50500 / 12, rounded to cents
+  EXPECT_EQ(pay.employees[1].Salary, 50500.0f);
+  ASSERT_EQ(pay.pay_entries.size(), 1u);
+  const FinanceReportEntry& line = pay.pay_entries[0];
+  EXPECT_EQ(line.Name, "Pay for production employees");
+  EXPECT_EQ(line.Value, -5050.0 - 4208.33);  // each salary a twelfth, rounded to cents: 50500 / 12 is 4208.33
+  EXPECT_EQ(line.Group, group_value(Finance_entry_group::personelle));
+  EXPECT_TRUE(line.Cash_cost);
+  EXPECT_EQ(line.Info, "2 employees, each paid a twelfth of the yearly salary");
+  EXPECT_TRUE(calculate_payroll(List<Employee>::empty_list(), 0.01f).pay_entries.empty()) << "nobody, no line";
 }
 
 TEST(WorkingHours, RefusesHoursThatAreNotAboveZero) {
@@ -200,16 +200,16 @@ TEST_F(PersonnelPhase, BooksSeverancePayAndTrainingInOrder) {
   ASSERT_TRUE(company.simulate_employees(decisions, fixture::factors()));
 
   EXPECT_EQ(fixture::names(log()),
-            (std::vector<std::string>{"Severance pay for a production employee", "Pay for production employee 1",
-                                      "Pay for production employee 2", "Pay for production employee 3",
-                                      "Pay for marketing employee 0", "Pay for marketing employee 1",
-                                      "Pay for marketing employee 2", "Production personelle training",
+            (std::vector<std::string>{"Severance pay for production employees", "Pay for production employees",
+                                      "Pay for marketing employees", "Production personelle training",
                                       "Marketing personelle training"}));
   EXPECT_EQ(log()[0].Value, -3000.0);
   EXPECT_EQ(log()[0].Group, group_value(Finance_entry_group::severance));
-  EXPECT_EQ(log()[7].Value, -500.0);
-  EXPECT_EQ(log()[7].Group, group_value(Finance_entry_group::employee_training));
-  EXPECT_TRUE(std::signbit(log()[8].Value)) << "a training budget of 0 is still booked, as -0";
+  EXPECT_EQ(log()[1].Info, "3 employees, each paid a twelfth of the yearly salary");
+  EXPECT_EQ(log()[2].Info, "3 employees, each paid a twelfth of the yearly salary") << "the hire is paid too";
+  EXPECT_EQ(log()[3].Value, -500.0);
+  EXPECT_EQ(log()[3].Group, group_value(Finance_entry_group::employee_training));
+  EXPECT_TRUE(std::signbit(log()[4].Value)) << "a training budget of 0 is still booked, as -0";
   EXPECT_EQ(company.Marketing_personelle[0].Motivation, 0.99259257f);
   EXPECT_NE(company.Marketing_personelle[2].Motivation, 1.0f) << "a hire's first motivation is recomputed";
 }
@@ -222,8 +222,8 @@ TEST_F(PersonnelPhase, ZeroMarketingHoursFailAfterProductionHoursAndPayButBefore
   EXPECT_EQ(status.error(), "working hours must be > 0h");
   for (const Employee& e : company.Production_personelle) EXPECT_EQ(e.Working_hours, 10.0f);
   for (const Employee& e : company.Marketing_personelle) EXPECT_EQ(e.Working_hours, 8.0f);
-  EXPECT_EQ(log().size(), 6u) << "the six pay lines and no training line";
-  EXPECT_EQ(log().back().Name, "Pay for marketing employee 1");
+  EXPECT_EQ(log().size(), 2u) << "the two groups' pay lines and no training line";
+  EXPECT_EQ(log().back().Name, "Pay for marketing employees");
 }
 
 TEST_F(PersonnelPhase, AnAbsurdHireFailsAndKeepsTheGroup) {

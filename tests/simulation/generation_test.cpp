@@ -183,7 +183,7 @@ TEST(GenerationTest, EmployeesOfTheTemplateMachines) {
     const Employee& e = company.Marketing_personelle[j];
     EXPECT_EQ(e.Id, static_cast<std::int64_t>(j + 1));
     EXPECT_EQ(e.Employee_type, 1);
-    EXPECT_EQ(e.Salary, 60000.0f);  // the production minimum wage, not the marketing one
+    EXPECT_EQ(e.Salary, 80000.0f);  // the marketing minimum wage
   }
   EXPECT_TRUE(generate_companies(1, factors, 5, 8.0f, Company{})[0].Production_personelle.empty());
 }

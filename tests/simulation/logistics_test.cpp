@@ -13,12 +13,12 @@
 namespace kavro {
 namespace {
 
-// A company inside a month holding warehouses worth 100, 200, ... (their Ids 0, 1, ...).
+// A company inside a month holding warehouses worth 100000, 200000, ... (their Ids 0, 1, ...).
 Company holding(std::int64_t warehouses) {
   Company company = fixture::company_in_month();
   company.Warehouses = List<Warehouse>::empty_list();
   for (std::int64_t i = 0; i < warehouses; ++i) {
-    company.Warehouses.push_back({i, 20000, 20000.0f, static_cast<float>(100 * (i + 1))});
+    company.Warehouses.push_back({i, 20000, 20000.0f, static_cast<float>(100000 * (i + 1))});
   }
   return company;
 }
@@ -39,13 +39,17 @@ struct Case {
 };
 
 TEST(Logistics, BuysAppendsSellsFromTheFrontAndReportsTheDecision) {
-  const std::string buy = "Purchase of warehouse";
-  const std::string sell = "Selling of warehouse";
+  const std::string buy = "Purchase of warehouses";
+  const std::string sell = "Selling of warehouses";
+  const std::string wear = "Warehouse depreciation";
+  // Every warehouse held loses 0.4 % first; one sold brings what it is then worth, and every
+  // warehouse kept, bought ones included, counts in the assets at its book value. Each is one line
+  // for all warehouses.
   const Case cases[] = {
-      {1, 2, {0, 1, 2}, {buy, buy}, {-100000.0, -100000.0}, {}},
-      {3, -1, {1, 2}, {sell}, {100.0}, {200.0, 300.0}},
-      {2, -2, {}, {sell, sell}, {100.0, 200.0}, {}},  // selling every warehouse held
-      {2, 0, {0, 1}, {}, {}, {}},
+      {1, 2, {0, 1, 2}, {wear, buy}, {-400.0, -200000.0}, {99600.0 + 200000.0}},
+      {3, -1, {1, 2}, {wear, sell}, {-400.0 - 800.0 - 1200.0, 99600.0}, {199200.0 + 298800.0}},
+      {2, -2, {}, {wear, sell}, {-400.0 - 800.0, 99600.0 + 199200.0}, {}},  // selling every warehouse
+      {2, 0, {0, 1}, {wear}, {-400.0 - 800.0}, {99600.0 + 199200.0}},
       {0, 0, {}, {}, {}, {}},
   };
   for (const Case& c : cases) {
@@ -58,7 +62,7 @@ TEST(Logistics, BuysAppendsSellsFromTheFrontAndReportsTheDecision) {
     EXPECT_EQ(fixture::names(entries->invoice), c.invoice);
     EXPECT_EQ(fixture::values(entries->invoice), c.invoice_values);
     EXPECT_EQ(fixture::values(entries->assets), c.asset_values);
-    for (const FinanceReportEntry& asset : entries->assets) EXPECT_EQ(asset.Name, "Warehouse as asset");
+    for (const FinanceReportEntry& asset : entries->assets) EXPECT_EQ(asset.Name, "Warehouses");
     EXPECT_EQ(company.Reports.back().Production_report.Warehouses_bought, c.decided);
   }
 }
@@ -73,9 +77,10 @@ TEST(Logistics, AWarehouseIsBoughtForCashWithFixedTerms) {
   EXPECT_EQ(bought.Capacity, 20000);
   EXPECT_EQ(bought.Operating_costs, 20000.0f);
   EXPECT_EQ(bought.Value, 100000.0f);
-  // Its sale brings 100000 in cash, so its purchase must cost cash too.
+  // Paid in cash for an asset of the same value: an investment, not an expense.
   EXPECT_TRUE(entries->invoice[0].Cash_cost);
-  EXPECT_EQ(entries->invoice[0].Group, group_value(Finance_entry_group::logistics));
+  EXPECT_EQ(entries->invoice[0].Group, group_value(Finance_entry_group::investments));
+  EXPECT_EQ(fixture::values(entries->assets), std::vector<double>{100000.0});
 }
 
 TEST(Logistics, RefusesToSellMoreThanHeldOrToBuyBeyondTheLimitAndChangesNothing) {

@@ -96,18 +96,19 @@ TEST(Machines, DepreciatesThenSellsFromTheFrontThenBuys) {
   const auto result = calculate_machines({machine(15000, 90000.0f), machine(20000, 50000.0f)}, 1, 1,
                                          machine(15000, 100000.0f), Production_report{}, fixture::factors());
   ASSERT_TRUE(result);
+  // One line of each kind for all machines.
   EXPECT_EQ(fixture::names(result->invoice),
-            (std::vector<std::string>{"Machine depreciation", "Machine depreciation", "Selling of machine",
-                                      "Purchase of machine"}));
-  EXPECT_EQ(fixture::values(result->invoice), (std::vector<double>{-9000.0, -5000.0, 81000.0, -100000.0}));
+            (std::vector<std::string>{"Machine depreciation", "Selling of machines", "Purchase of machines"}));
+  EXPECT_EQ(fixture::values(result->invoice), (std::vector<double>{-9000.0 - 5000.0, 81000.0, -100000.0}));
   EXPECT_FALSE(result->invoice[0].Cash_cost);
+  EXPECT_TRUE(result->invoice[1].Cash_cost);
   EXPECT_TRUE(result->invoice[2].Cash_cost);
-  EXPECT_TRUE(result->invoice[3].Cash_cost);
+  EXPECT_EQ(result->invoice[1].Group, group_value(Finance_entry_group::investments));
   ASSERT_EQ(result->machines.size(), 2u);
   EXPECT_EQ(result->machines[0].Value, 45000.0f);
   EXPECT_EQ(result->machines[1].Value, 100000.0f) << "a machine bought this month is not depreciated";
-  EXPECT_EQ(fixture::names(result->assets), (std::vector<std::string>{"Machine", "Machine"}));
-  EXPECT_EQ(fixture::values(result->assets), (std::vector<double>{45000.0, 100000.0}));
+  EXPECT_EQ(fixture::names(result->assets), (std::vector<std::string>{"Machines"}));
+  EXPECT_EQ(fixture::values(result->assets), (std::vector<double>{45000.0 + 100000.0}));
   EXPECT_EQ(result->assets[0].Info, "Machines, with help of employees, produce your product");
   EXPECT_EQ(result->report.Machines_sold, 1);
   EXPECT_EQ(result->report.Machines_purchased, 1);
@@ -274,8 +275,8 @@ TEST_F(ProductionPhase, ReordersByCapacitySoNextMonthsSaleTakesTheLargest) {
   decisions.Selling_of_machines = 1;
   ASSERT_TRUE(run());
   EXPECT_EQ(capacities(company.Machines), (std::vector<std::int64_t>{15000}));
-  EXPECT_EQ(sheet().Invoice_log[2].Name, "Selling of machine");
-  EXPECT_EQ(sheet().Invoice_log[2].Value, 72900.0);  // 90000 depreciated twice by 10 per cent
+  EXPECT_EQ(sheet().Invoice_log[1].Name, "Selling of machines");
+  EXPECT_EQ(sheet().Invoice_log[1].Value, 72900.0);  // 90000 depreciated twice by 10 per cent
 }
 
 TEST_F(ProductionPhase, ABadCountFailsTheMonthWithItsTextOnStandardError) {

@@ -81,7 +81,7 @@ TEST(Settings_files, are_embedded_byte_for_byte_with_their_crlf) {
     EXPECT_EQ(file.bytes, read_file(fs::path(KAVRO_SOURCE_DIR) / file.path)) << file.path;
   const auto& sim_config = kavro::settings_files()[1];
   EXPECT_EQ(sim_config.path, "simulation/config/sim_config.json");
-  EXPECT_EQ(sim_config.bytes.size(), 1801u);
+  EXPECT_EQ(sim_config.bytes.size(), 1827u);
   EXPECT_TRUE(sim_config.bytes.ends_with("}\r\n"));
   EXPECT_EQ(std::ranges::count(sim_config.bytes, '\n'), std::ranges::count(sim_config.bytes, '\r'));
   EXPECT_EQ(kavro::settings_files()[0].bytes, "{\r\n  \"Test\": 1\r\n}\r\n");

@@ -1,6 +1,6 @@
 // The Marketing window in Chromium against kavro-web: edits on copies of the working decisions, the game's figures.
 import { afterAll, afterEach, beforeAll, describe, expect, test } from 'vitest';
-import { format_money } from '../../src/lib/format.js';
+import { format_money, format_number } from '../../src/lib/format.js';
 import { press_ready, service } from '../play/play_page.js';
 import { choose_tab, open_window, screenshot, start_session, window_frame } from './game_page.js';
 
@@ -48,7 +48,15 @@ describe('Product', () => {
     await expect.poll(() => view.locator('.value').count()).toBe(7);
     expect(await view.locator('.label').allTextContents()).toEqual(['Quality:', 'Ecology:', 'Coolness:', 'Durability:', 'Manufacturing Speed:', 'Material Cost:', 'Weight:']);
     expect(await view.locator('.value').allTextContents()).toEqual(
-      [Product.Quality_factor, Product.Ecology_factor, Product.Coolness_factor, Product.Durabilty, `${Production_staff.Avg_working_hours / 8}x`, Product.Material_use * factors.Material_price, Product.Weight].map(String),
+      [
+        format_number(Product.Quality_factor, false, 2),
+        format_number(Product.Ecology_factor, false, 2),
+        format_number(Product.Coolness_factor, false, 2),
+        `${Product.Durabilty} ${Product.Durabilty === 1 ? 'month' : 'months'}`,
+        `${format_number(Production_staff.Avg_working_hours / 8, false, 2)}x`,
+        `${format_money(Product.Material_use * factors.Material_price, 2)} a unit`,
+        format_number(Product.Weight, false, 2),
+      ],
     );
     await page.mouse.move(1400, 800);
     await screenshot(page, 'marketing_product');
@@ -140,7 +148,7 @@ describe('Price and Promotion', () => {
     expect(await field.inputValue()).toBe('250’000 CHF');
     expect(await view.locator('input[type="range"]').count()).toBe(4);
     const market = await service(page, 'Get_sales_statistics', -1, 0);
-    const round2 = (value) => Math.round(value * 100) / 100;
+    const round2 = (value) => format_number(Math.round(value * 100) / 100, false, 2);
     await expect.poll(() => view.locator('.donut_legend tr').count()).toBe(4);
     const legend = await view.locator('.donut_legend tr').allInnerTexts();
     expect(legend.map((row) => row.trim())).toEqual([

@@ -34,7 +34,7 @@ test('three months from the page, one failed month, one undo, and the graphs of 
   const { page } = await session.new_game();
 
   // A new game: the company's own balance, the end of month 0, nothing to undo, nothing to read yet.
-  await expect_top_bar(page, '01/02/0001', 'Month 1');
+  await expect_top_bar(page, 'January, year 1', 'Month 1');
   expect(await page.locator('.top-bar button.undo').isDisabled()).toBe(true);
   await open_window(page, 'Finances');
   const finances = window_frame(page, 'Finances');
@@ -63,7 +63,7 @@ test('three months from the page, one failed month, one undo, and the graphs of 
 
   await press_ready(page);
   expect(await service(page, 'Get_simulation_step')).toBe(0);
-  await expect_top_bar(page, '01/03/0001', 'Month 2');
+  await expect_top_bar(page, 'February, year 1', 'Month 2');
   const first = await service(page, 'Get_past_decisions', 0, 0);
   expect(first).toMatchObject({ Selling_price: 120, New_hires_in_production: 2, Purchase_of_warehouses: 1, Working_hours_for_production: 8 });
   expect(Number(await page.locator('.top-bar .unread').textContent())).toBeGreaterThan(0);
@@ -93,7 +93,7 @@ test('three months from the page, one failed month, one undo, and the graphs of 
   await popup.getByRole('button', { name: 'OK' }).click();
   expect(await service(page, 'Get_simulation_step')).toBe(0);
   expect(await service(page, 'Get_bank_balance', 0)).toBe(balance_before);
-  await expect_top_bar(page, '01/03/0001', 'Month 2');
+  await expect_top_bar(page, 'February, year 1', 'Month 2');
   // The working copy is kept as it was when Ready was pressed.
   expect(await employees.locator('.control[data-field="Working_hours_for_production"] input').inputValue()).toBe('0');
 
@@ -102,25 +102,25 @@ test('three months from the page, one failed month, one undo, and the graphs of 
   await set_slider(page, 'Working_hours_for_production', 8);
   await press_ready(page);
   expect(await service(page, 'Get_simulation_step')).toBe(1);
-  await expect_top_bar(page, '01/04/0001', 'Month 3');
+  await expect_top_bar(page, 'March, year 1', 'Month 3');
   await type_into(employees.locator('.control[data-field="New_hires_in_marketing"] input'), 1);
   await press_ready(page);
   expect(await service(page, 'Get_simulation_step')).toBe(2);
-  await expect_top_bar(page, '01/05/0001', 'Month 4');
+  await expect_top_bar(page, 'April, year 1', 'Month 4');
   expect((await service(page, 'Get_past_decisions', 0, 2)).New_hires_in_marketing).toBe(1);
 
   // Undo, behind its confirmation: the month before, and the undone month's decisions to change.
   await page.locator('.top-bar button.undo').click();
   await page.locator('dialog#undo_month').getByRole('button', { name: 'Yes' }).click();
   await expect.poll(() => service(page, 'Get_simulation_step')).toBe(1);
-  await expect.poll(() => top_bar(page).then((bar) => bar.date)).toBe('01/04/0001');
-  await expect_top_bar(page, '01/04/0001', 'Month 3');
+  await expect.poll(() => top_bar(page).then((bar) => bar.date)).toBe('March, year 1');
+  await expect_top_bar(page, 'March, year 1', 'Month 3');
   expect(await page.locator('.top-bar button.undo').isDisabled()).toBe(true);
   expect(await employees.locator('.control[data-field="New_hires_in_marketing"] input').inputValue()).toBe('+1');
 
   // Run it again: three months in the graphs, one point per month on every series.
   await press_ready(page);
-  await expect_top_bar(page, '01/05/0001', 'Month 4');
+  await expect_top_bar(page, 'April, year 1', 'Month 4');
   await bring_up(page, 'Finances');
   await choose_tab(page, 'Finances', 'Graphs');
   const charts = finances.locator('.line_chart');
@@ -154,5 +154,5 @@ test('"Main Menu" opens the game menu, whose Quit asks about the unsaved month, 
   await start_from_setup(page);
   await page.locator('.game_interface').waitFor();
   await expect.poll(() => service(page, 'Get_simulation_step')).toBe(-1);
-  await expect_top_bar(page, '01/02/0001', 'Month 1');
+  await expect_top_bar(page, 'January, year 1', 'Month 1');
 });

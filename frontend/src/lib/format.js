@@ -13,7 +13,7 @@ function number_format(show_plus, fraction_digits) {
   let formatter = formatters.get(key);
   if (!formatter) {
     const digits = fraction_digits === undefined
-      ? { minimumFractionDigits: 0, maximumFractionDigits: 3 }
+      ? { minimumFractionDigits: 0, maximumFractionDigits: 2 }
       : { minimumFractionDigits: fraction_digits, maximumFractionDigits: fraction_digits };
     formatter = new Intl.NumberFormat('de-CH', {
       ...digits,

@@ -8,7 +8,7 @@ describe('format_money', () => {
     [[-670000], '-670\u2019000 CHF'],
     [[0, undefined, true], '0 CHF'],
     [[2.5, 2], '2.50 CHF'],
-    [[1234.5678], '1\u2019234.568 CHF'],
+    [[1234.5678], '1\u2019234.57 CHF'],
     [[999999.9996], '1\u2019000\u2019000 CHF'],
   ])('format_money(%j) is %s', (args, expected) => {
     expect(format_money(...args)).toBe(expected);
@@ -24,7 +24,9 @@ describe('format_number', () => {
     [[0, true, 2], '0.00'],
     [[-5, true], '-5'],
     [[0.1 + 0.2], '0.3'],
-    [[1.0005], '1.001'],
+    // At most two decimals: a figure for a person, not a float.
+    [[1.0514035], '1.05'],
+    [[1.005], '1.01'],
     [[1234567.25, false, 1], '1\u2019234\u2019567.3'],
     // A value that rounds to zero is written without a sign.
     [[-0.0001, false, 2], '0.00'],

@@ -33,10 +33,11 @@ describe('record mirrors', () => {
     expect(new Employee({}).Global_effect).toBeNull();
   });
 
-  test('the finance entry groups run from production (0) to other (16)', () => {
+  test('the finance entry groups run from production (0) to investments (17)', () => {
     expect(Finance_entry_group.production).toBe(0);
     expect(Finance_entry_group.sales).toBe(13);
     expect(Finance_entry_group.other).toBe(16);
-    expect(Object.keys(Finance_entry_group)).toHaveLength(17);
+    expect(Finance_entry_group.investments).toBe(17);
+    expect(Object.keys(Finance_entry_group)).toHaveLength(18);
   });
 });

@@ -20,7 +20,7 @@ function draw(Component, props) {
 
 const text_of = (selector) => document.querySelector(selector)?.textContent;
 
-test('a 0 to 120000 slider with snap 10000 has 13 ticks; only the maximum label skips the format', () => {
+test('a 0 to 120000 slider with snap 10000 has 13 ticks and every label goes through the format', () => {
   draw(Slider, {
     min: 0,
     max: 120000,
@@ -29,7 +29,7 @@ test('a 0 to 120000 slider with snap 10000 has 13 ticks; only the maximum label 
   });
   expect(document.querySelectorAll('.slider_tick')).toHaveLength(13);
   expect(text_of('.slider_min_label')).toBe('0 CHF');
-  expect(text_of('.slider_max_label')).toBe('120000');
+  expect(text_of('.slider_max_label')).toBe('120\u2019000 CHF');
   expect(text_of('.slider_value_label')).toBe('30\u2019000 CHF');
   expect(document.querySelector('input').style.getPropertyValue('--ratio')).toBe('0.25');
 });

@@ -3,14 +3,12 @@
 import { get } from 'svelte/store';
 import { main } from '../../lib/bridge.js';
 import { company_id } from '../../lib/state.svelte.js';
+import { month_text } from '../session/calendar.js';
 import { follow_game } from '../session/follow_game.svelte.js';
 import { month_decisionsold, session } from '../session/session.svelte.js';
-import { group_name, invoice_entries, statement_sections } from './statement.js';
+import { balance_sheet_sides } from './balance_sheet.js';
+import { invoice_entries, statement_sections } from './statement.js';
 
-/** The period text of a month's statement: its calendar month, mm/yyyy (month 0 is 01/0001). */
-function period_of(step) {
-  return `${String((step % 12) + 1).padStart(2, '0')}/${String(Math.floor(step / 12) + 1).padStart(4, '0')}`;
-}
 
 /** How long the budget waits for the sliders to be still before it asks for a forecast. */
 export const BUDGET_WAIT_MS = 300;
@@ -32,7 +30,7 @@ export function income_statement() {
       return {
         step,
         report,
-        sections: statement_sections(invoice_log, report, ['Income', 'Operating Expenses', 'Non-Operating Expenses'], `Income & Loss statement ${period_of(step)}`),
+        sections: statement_sections(invoice_log, report, ['Income', 'Operating Expenses', 'Non-Operating Expenses'], `Income & Loss statement ${month_text(step)}`),
         invoices: invoice_entries(invoice_log),
       };
     },
@@ -50,32 +48,25 @@ export function budget_forecast() {
       const forecast = await main.App.Forecast_month(get(company_id), decisionsold);
       return {
         forecast,
-        sections: statement_sections(forecast.Invoice_log, forecast.Financial_Report, ['Est. Income', 'Est. Operating Expenses', 'Est. Non-Operating Expenses'], `Budget ${period_of(forecast.Step)}`),
+        sections: statement_sections(forecast.Invoice_log, forecast.Financial_Report, ['Est. Income', 'Est. Operating Expenses', 'Est. Non-Operating Expenses'], `Budget ${month_text(forecast.Step)}`),
         invoices: invoice_entries(forecast.Invoice_log),
       };
     },
   });
 }
 
-/** The Balance Sheet view: the last month's assets and liabilities, by group. */
+/** The Balance Sheet view: the last month's assets, debts and equity. */
 export function balance_sheet() {
   return follow_game({
     read: () => session.step,
     fetch: async (step) => {
       const id = get(company_id);
-      const [assets, liabilities] = await Promise.all([
+      const [assets, liabilities, history] = await Promise.all([
         main.App.Get_accounting_data(id, step, 'Assets'),
         main.App.Get_accounting_data(id, step, 'Liabilities'),
+        main.App.Get_history(id),
       ]);
-      const by_group = (entries, name_of) =>
-        (entries ?? []).reduce((groups, entry) => {
-          (groups[name_of(entry)] ??= []).push(entry);
-          return groups;
-        }, {});
-      return {
-        assets: by_group(assets, () => 'NonCurrent_assets'),
-        liabilities: by_group(liabilities, (entry) => (group_name(entry.Group) === 'other' ? 'Private_equity' : 'Liabilities')),
-      };
+      return balance_sheet_sides(assets, liabilities, history.Net_income.slice(0, step + 1));
     },
   });
 }

@@ -1,6 +1,7 @@
 // The Marketing window's views of the game: the product's figures and the market's typical customer.
 import { get } from 'svelte/store';
 import { main } from '../../lib/bridge.js';
+import { format_money, format_number } from '../../lib/format.js';
 import { company_id, factors } from '../../lib/state.svelte.js';
 import { follow_game } from '../session/follow_game.svelte.js';
 import { session } from '../session/session.svelte.js';
@@ -21,16 +22,16 @@ export function product_figures() {
         : { Quality: product.Quality_factor, Ecology: product.Ecology_factor, Coolness: product.Coolness_factor, Durabilty: product.Durabilty };
       return {
         product_stats: [
-          ['Quality:', statistics.Quality],
-          ['Ecology:', statistics.Ecology],
-          ['Coolness:', statistics.Coolness],
-          ['Durability:', statistics.Durabilty],
+          ['Quality:', format_number(statistics.Quality, false, 2)],
+          ['Ecology:', format_number(statistics.Ecology, false, 2)],
+          ['Coolness:', format_number(statistics.Coolness, false, 2)],
+          ['Durability:', `${format_number(statistics.Durabilty, false, 0)} ${statistics.Durabilty === 1 ? 'month' : 'months'}`],
         ],
         manufacturing_stats: [
           // Output scales with the working hours of the production staff; 8 hours a day is 1x.
-          ['Manufacturing Speed:', `${round2(company.Production_staff.Avg_working_hours / 8)}x`],
-          ['Material Cost:', round2(product.Material_use * factors.Material_price)],
-          ['Weight:', product.Weight],
+          ['Manufacturing Speed:', `${format_number(company.Production_staff.Avg_working_hours / 8, false, 2)}x`],
+          ['Material Cost:', `${format_money(product.Material_use * factors.Material_price, 2)} a unit`],
+          ['Weight:', format_number(product.Weight, false, 2)],
         ],
       };
     },

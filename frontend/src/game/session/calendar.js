@@ -1,17 +1,28 @@
-// The calendar of the top bar: which month is being decided, as a date and as a count.
+// The game's calendar: month 0 is January of year 1, and each month run adds one.
 
-/**
- * The date of the month being decided, dd/mm/yyyy: the end of the last month run, so a new game
- * (step -1) shows 01/02/0001 and each month adds one.
- */
-export function decided_month_date(step) {
-  const months = step + 2; // months since the game's calendar began, counting the one being decided
-  const month_of_year = (months % 12) + 1;
-  const year = Math.floor(months / 12) + 1;
-  return `01/${String(month_of_year).padStart(2, '0')}/${String(year).padStart(4, '0')}`;
+const MONTH_NAMES = ['January', 'February', 'March', 'April', 'May', 'June', 'July', 'August', 'September', 'October', 'November', 'December'];
+
+/** "March, year 1": the calendar month of the game's month `month` (counted from 0). */
+export function calendar_month(month) {
+  return `${MONTH_NAMES[((month % 12) + 12) % 12]}, year ${Math.floor(month / 12) + 1}`;
 }
 
-/** "Month n": the month being decided, counted from 1. */
+/** "Month 3 (March, year 1)": the game's month `month` (counted from 0) as a person reads it. */
+export function month_text(month) {
+  return `Month ${month + 1} (${calendar_month(month)})`;
+}
+
+/** "Month n": the month being decided after step `step` (the last month run), counted from 1. */
 export function decided_month_label(step) {
   return `Month ${step + 2}`;
+}
+
+/**
+ * The top bar's calendar after step `step` of a game of `length` months (0: open-ended): the month
+ * being decided, or once the game has ended the last month played; never a month past the game.
+ */
+export function top_bar_calendar(step, length, ended) {
+  const of_length = length > 0 ? ` of ${length}` : '';
+  if (ended) return { date: calendar_month(step), label: `Month ${step + 1}${of_length}, the last` };
+  return { date: calendar_month(step + 1), label: `${decided_month_label(step)}${of_length}` };
 }
