@@ -1,5 +1,6 @@
 // App: making a new game, loading the configuration, and running or undoing a month.
 #include <filesystem>
+#include <new>
 #include <utility>
 
 #include "service/app.h"
@@ -26,9 +27,16 @@ std::expected<std::int64_t, std::string> App::Trigger_simulation(bool) {
     game.month_failures.push_back({month, "warning", "Month " + std::to_string(month + 1) + " failed: " + stepped.error()});
   }
   // The game's bytes are taken here, under the lock; compressing and writing them happens on
-  // the autosaver's thread, so the month answers without waiting for the disk.
+  // the autosaver's thread, so the month answers without waiting for the disk. The month is
+  // complete by now: an autosave without the memory for the game's bytes fails as a save does,
+  // never the month.
   if (stepped) {
-    autosaver_.write(saves_folder_ / autosave_file_name(game), {summarize(game, autosave_name(game), true), encode_game(game)});
+    try {
+      autosaver_.write(saves_folder_ / autosave_file_name(game),
+                       {summarize(game, autosave_name(game), true), encode_game(game)});
+    } catch (const std::bad_alloc&) {
+      autosaver_.fail_for_lack_of_memory();
+    }
   }
   return stepped;
 }

@@ -29,6 +29,12 @@ void Autosaver::write(std::filesystem::path path, Save_contents contents) {
   changed_.notify_all();
 }
 
+void Autosaver::fail_for_lack_of_memory() noexcept {
+  std::fputs("autosave: the save could not be written: out of memory\n", stderr);
+  std::lock_guard lock(mutex_);
+  lacked_memory_ = true;
+}
+
 void Autosaver::wait() {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [&] { return waiting_.empty() && !writing_; });

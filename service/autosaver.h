@@ -26,6 +26,9 @@ class Autosaver {
 
   // Writes `contents` to `path` soon.
   void write(std::filesystem::path path, Save_contents contents);
+  // Counts an autosave whose game could not be put into bytes for a lack of memory as a failed
+  // write. Allocates nothing, so it holds when memory is gone.
+  void fail_for_lack_of_memory() noexcept;
   // Returns once nothing is being written or waits to be.
   void wait();
   // The error of the last write that failed since the last call, or an empty text.
@@ -40,6 +43,7 @@ class Autosaver {
   bool writing_ = false;
   bool stopping_ = false;
   std::string error_;
+  bool lacked_memory_ = false;  ///< the last autosave failed before its write, for a lack of memory
   std::thread thread_;  ///< started with the first write
 };
 
