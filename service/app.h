@@ -105,12 +105,19 @@ class App {
   List<Save_summary> List_saves();
   // Removes the save `name`.
   [[nodiscard]] Status Delete_save(std::string name);
+  // Why the last autosave failed, once the autosaves handed over are written; empty when it was
+  // written. Waits for the disk without holding up other calls.
+  std::string Get_autosave_problem();
 
   // Returns once the autosave of the last month is on disk (tests and shutting down). Not
   // published to the page.
   void wait_for_autosave();
 
  private:
+  // Turns the autosaves of the running game that failed since the last call into warnings for the
+  // player's messages.
+  void take_autosave_failures();
+
   std::mutex mutex_;    // guards everything below
   void* ctx = nullptr;  ///< the shell's context from the start-up hook; unused by the game
   std::filesystem::path simulation_folder_;  ///< where "config/sim_config.json" is read
@@ -124,6 +131,9 @@ class App {
   // The copy the last forecast ran on; kept so the next forecast reuses its memory.
   Game_state forecast_copy_;
   std::filesystem::path saves_folder_;  ///< "saves" of the data folder
+  // The running game's autosaves that failed, as warnings, oldest first; forgotten with the game
+  // and, for the months undone, by an undo.
+  List<Message> autosave_warnings_;
   // Declared last, so it finishes its writes before anything else of the service goes.
   Autosaver autosaver_;
 };

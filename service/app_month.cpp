@@ -35,7 +35,7 @@ std::expected<std::int64_t, std::string> App::Trigger_simulation(bool) {
       autosaver_.write(saves_folder_ / autosave_file_name(game),
                        {summarize(game, autosave_name(game), true), encode_game(game)});
     } catch (const std::bad_alloc&) {
-      autosaver_.fail_for_lack_of_memory();
+      autosaver_.fail_for_lack_of_memory(game.Game_id, game.Step);
     }
   }
   return stepped;
@@ -44,7 +44,9 @@ std::expected<std::int64_t, std::string> App::Trigger_simulation(bool) {
 std::expected<std::int64_t, std::string> App::Revert_simulation() {
   std::lock_guard lock(mutex_);
   if (!game_loaded) return std::unexpected("game hasn't loaded yet");
-  return revert_month({game, step_snapshot, step_snapshot_taken});
+  auto reverted = revert_month({game, step_snapshot, step_snapshot_taken});
+  if (reverted) std::erase_if(autosave_warnings_.items(), [&](const Message& m) { return m.Step > game.Step; });
+  return reverted;
 }
 
 std::expected<std::int64_t, std::string> App::New_simulation() {
@@ -59,6 +61,7 @@ std::expected<std::int64_t, std::string> App::New_simulation() {
   step_snapshot = Game_state{};
   step_snapshot_taken = false;
   forecast_copy_ = Game_state{};
+  autosave_warnings_ = List<Message>{};
   game_loaded = false;
   auto made = New_game(1, "Test_ui", config);
   if (!made) return std::unexpected(std::move(made.error()));

@@ -29,6 +29,7 @@ std::expected<std::int64_t, std::string> App::Load_game(std::string name) {
   game = std::move(*loaded);
   step_snapshot = Game_state{};
   forecast_copy_ = Game_state{};
+  autosave_warnings_ = List<Message>{};
   prepare_snapshot({game, step_snapshot, step_snapshot_taken});
   game_loaded = true;
   return game.Step;
@@ -73,6 +74,22 @@ Status App::Delete_save(std::string name) {
     return error(failed ? "the save could not be deleted: " + failed.message() : "this save does not exist");
   }
   return {};
+}
+
+std::string App::Get_autosave_problem() {
+  autosaver_.wait();  // outside the service lock: the other calls go on meanwhile
+  std::lock_guard lock(mutex_);
+  take_autosave_failures();
+  return autosaver_.last_problem();
+}
+
+void App::take_autosave_failures() {
+  for (Autosave_failure& failure : autosaver_.take_failures()) {
+    if (!game_loaded || failure.game_id != game.Game_id) continue;  // of a game no longer played
+    autosave_warnings_.push_back({failure.month, "warning",
+                                  "Month " + std::to_string(failure.month + 1) + ": the autosave failed (" +
+                                      failure.problem + "); it is tried again after the next month."});
+  }
 }
 
 void App::wait_for_autosave() { autosaver_.wait(); }

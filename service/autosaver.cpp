@@ -3,8 +3,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 
 namespace kavro {
+namespace {
+
+constexpr const char* lacked_memory_text = "the save could not be written: out of memory";
+
+}  // namespace
 
 Autosaver::~Autosaver() {
   {
@@ -29,9 +35,15 @@ void Autosaver::write(std::filesystem::path path, Save_contents contents) {
   changed_.notify_all();
 }
 
-void Autosaver::fail_for_lack_of_memory() noexcept {
-  std::fputs("autosave: the save could not be written: out of memory\n", stderr);
+void Autosaver::fail_for_lack_of_memory(std::int64_t game_id, std::int64_t month) noexcept {
   std::lock_guard lock(mutex_);
+  keep_memory_failure(game_id, month);
+}
+
+void Autosaver::keep_memory_failure(std::int64_t game_id, std::int64_t month) noexcept {
+  std::fprintf(stderr, "autosave: %s\n", lacked_memory_text);
+  memory_failure_game_ = game_id;
+  memory_failure_month_ = month;
   lacked_memory_ = true;
 }
 
@@ -40,9 +52,27 @@ void Autosaver::wait() {
   changed_.wait(lock, [&] { return waiting_.empty() && !writing_; });
 }
 
-std::string Autosaver::take_error() {
+std::string Autosaver::last_problem() {
   std::lock_guard lock(mutex_);
-  return std::exchange(error_, {});
+  record_memory_failure();
+  return last_problem_;
+}
+
+std::vector<Autosave_failure> Autosaver::take_failures() {
+  std::lock_guard lock(mutex_);
+  record_memory_failure();
+  return std::exchange(failures_, {});
+}
+
+void Autosaver::record(Autosave_failure failure) {
+  last_problem_ = failure.problem;
+  failures_.push_back(std::move(failure));
+}
+
+void Autosaver::record_memory_failure() {
+  if (!lacked_memory_) return;
+  record({memory_failure_game_, memory_failure_month_, lacked_memory_text});
+  lacked_memory_ = false;
 }
 
 void Autosaver::serve() {
@@ -54,10 +84,28 @@ void Autosaver::serve() {
     waiting_.pop_front();
     writing_ = true;
     lock.unlock();
-    const Status written = write_save(path, contents);
-    if (!written) std::fprintf(stderr, "autosave: %s\n", written.error().c_str());
+    // Compressing needs memory too; this thread must never end the program for the lack of it.
+    Status written;
+    bool lacked_memory = false;
+    try {
+      written = write_save(path, contents);
+    } catch (const std::bad_alloc&) {
+      lacked_memory = true;
+    }
+    if (!lacked_memory && !written) std::fprintf(stderr, "autosave: %s\n", written.error().c_str());
     lock.lock();
-    if (!written) error_ = written.error();
+    try {
+      record_memory_failure();  // an earlier failure is told first
+      if (lacked_memory) {
+        keep_memory_failure(contents.summary.Game_id, contents.summary.Month);
+      } else if (written) {
+        last_problem_.clear();
+      } else {
+        record({contents.summary.Game_id, contents.summary.Month, written.error()});
+      }
+    } catch (const std::bad_alloc&) {
+      keep_memory_failure(contents.summary.Game_id, contents.summary.Month);
+    }
     writing_ = false;
     changed_.notify_all();
   }

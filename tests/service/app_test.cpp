@@ -42,7 +42,7 @@ TEST_F(App_test, PublishesEveryMethodInDefinitionOrder) {
                                       "Get_working_decisions", "Get_company_state", "Get_history", "Forecast_month",
                                       "Get_messages", "Start_game", "Get_game_setup", "Get_rivals", "Get_league_table",
                                       "Get_market_share_history", "Get_game_result", "Save_game", "Load_game",
-                                      "List_saves", "Delete_save"}));
+                                      "List_saves", "Delete_save", "Get_autosave_problem"}));
   EXPECT_EQ(ok("Greet", "[\"Ada\"]"), "\"Hello Ada, It's show time!\"");
 }
 

@@ -11,6 +11,7 @@
 #include "service/save_names.h"
 #include "simulation/generation.h"
 #include "simulation/save/game_bytes.h"
+#include "tests/service/read_only_folder.h"
 #include "tests/service/service_fixture.h"
 
 namespace kavro::service_testing {
@@ -243,6 +244,46 @@ TEST_F(Saves_test, TheAutosaveKeepsTheLastThreeMonthsOfTheGame) {
   play_month();
   app_.wait_for_autosave();
   EXPECT_EQ(record<List<Save_summary>>("List_saves").size(), 4u);
+}
+
+TEST_F(Saves_test, AFailedAutosaveIsAWarningAndIsTriedAgainAfterTheNextMonth) {
+  new_game(500);
+  const auto warnings = [&] {
+    std::vector<Message> found;
+    for (const Message& message : record<List<Message>>("Get_messages", "[0]")) {
+      if (message.Text.find("autosave") != std::string::npos) found.push_back(message);
+    }
+    return found;
+  };
+  {
+    const Read_only_folder read_only(folder_.saves());
+    if (!read_only.holds()) GTEST_SKIP() << "this file system lets the test's user write into any folder";
+    EXPECT_EQ(play_month(), "0");  // the month stands
+    const std::string problem = record<std::string>("Get_autosave_problem");
+    EXPECT_TRUE(problem.starts_with("the save could not be written: ")) << problem;
+    const std::vector<Message> told = warnings();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].Step, 0);
+    EXPECT_EQ(told[0].Severity, "warning");
+    EXPECT_EQ(told[0].Text, "Month 1: the autosave failed (" + problem + "); it is tried again after the next month.");
+  }
+  // Once the folder can be written again, the next month's autosave goes through.
+  EXPECT_EQ(play_month(), "1");
+  EXPECT_EQ(record<std::string>("Get_autosave_problem"), "");
+  EXPECT_EQ(warnings().size(), 1u) << "the warning of the first month stays";
+  const auto saves = record<List<Save_summary>>("List_saves");
+  ASSERT_EQ(saves.size(), 1u);
+  EXPECT_EQ(saves[0].Month, 1);
+  // Undoing a month whose autosave failed forgets its warning with it.
+  {
+    const Read_only_folder read_only(folder_.saves());
+    EXPECT_EQ(play_month(), "2");
+    EXPECT_NE(record<std::string>("Get_autosave_problem"), "");
+  }
+  EXPECT_EQ(warnings().size(), 2u);
+  ASSERT_EQ(ok("Revert_simulation"), "1");
+  ASSERT_EQ(warnings().size(), 1u);
+  EXPECT_EQ(warnings()[0].Step, 0);
 }
 
 }  // namespace
