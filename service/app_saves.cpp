@@ -43,18 +43,8 @@ List<Save_summary> App::List_saves() {
   for (const auto& entry : std::filesystem::directory_iterator(saves_folder_, failed)) {
     const std::filesystem::path& path = entry.path();
     if (path.extension() != save_extension) continue;
-    const std::string name = platform::path_text(path.stem());
-    if (!check_save_name(name)) continue;  // not a name a save could have been given
-    auto summary = read_save_summary(path);
-    if (!summary) {
-      Save_summary unreadable;
-      unreadable.Name = name;
-      unreadable.Problem = summary.error();
-      saves.push_back(std::move(unreadable));
-      continue;
-    }
-    summary->Name = name;  // a renamed file is listed under its file name
-    saves.push_back(std::move(*summary));
+    if (!check_save_name(platform::path_text(path.stem()))) continue;  // not a name a save could have been given
+    saves.push_back(listed_save(path));
   }
   // Newest first (the text of a UTC time sorts as the time), the unreadable ones last.
   std::ranges::stable_sort(saves.items(), [](const Save_summary& a, const Save_summary& b) {

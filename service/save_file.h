@@ -59,10 +59,12 @@ using platform::Write_step;
 Status write_save(const std::filesystem::path& path, const Save_contents& contents,
                   std::optional<Write_step> stop_after = std::nullopt);
 
-// The summary of the save at `path`, or why it cannot be read: "this save is damaged", "this
-// save is from a newer version of Kavro", "this file is not a Kavro save", "this save cannot be
-// read". Reads only the start of the file; the game itself is checked when it is loaded.
-std::expected<Save_summary, std::string> read_save_summary(const std::filesystem::path& path);
+// What the list of saves shows of the save at `path`: its summary, named by its file, once every
+// checksum of the file matched (the game's is read a chunk at a time, never unpacked). A save that
+// cannot be loaded has its Problem ("this save is damaged", "this save is from a newer version of
+// Kavro", "this file is not a Kavro save", "this save cannot be read") and, when its summary cannot
+// be read either, the file's last write time as Saved_at.
+Save_summary listed_save(const std::filesystem::path& path);
 
 // The game saved at `path`, checked whole, or why it cannot be loaded (the texts above).
 std::expected<Game_state, std::string> read_save(const std::filesystem::path& path);

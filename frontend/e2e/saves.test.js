@@ -2,7 +2,7 @@
 // menu with the same month and balance, a damaged save is refused with its reason, and a failed
 // autosave is told in the top bar and the messages.
 import { execFile } from 'node:child_process';
-import { chmod, mkdir, readdir, readFile, writeFile } from 'node:fs/promises';
+import { chmod, mkdir, readdir, readFile, utimes, writeFile } from 'node:fs/promises';
 import { promisify } from 'node:util';
 import path from 'node:path';
 import { afterAll, beforeAll, expect, test } from 'vitest';
@@ -151,6 +151,7 @@ test('a failed autosave shows its marker and its warning; the next written one t
     await expect
       .poll(() => page.locator('.messages_panel .message').allTextContents())
       .toContainEqual(expect.stringMatching(/Month 1: the autosave failed \(the save could not be written: .*\); it is tried again after the next month\./));
+    await animations_settled(page);
     await screenshot(page, 'saves_autosave_failed');
     await page.locator('.messages_panel').getByRole('button', { name: 'Close' }).click();
   } finally {
@@ -158,4 +159,36 @@ test('a failed autosave shows its marker and its warning; the next written one t
   }
   await press_ready(page);
   await expect.poll(() => marker.count()).toBe(0);
+});
+
+test('Continue with a damaged newest save loads the newest intact one and says so', async () => {
+  const { page } = await session.new_game({ name: 'Damaged AG', rivals: 0, seed: 9 });
+  await press_ready(page);
+  await press_ready(page);
+  await service(page, 'Get_autosave_problem'); // returns once both autosaves are written
+  const autosaves = (await service(page, 'List_saves')).filter((save) => save.Company_name === 'Damaged AG');
+  const newest = autosaves.find((save) => save.Month === 1);
+  // A byte of its header changed, and its file the newest of the folder.
+  const file = path.join(saves_folder(), `${newest.Name}.kavsave`);
+  const bytes = await readFile(file);
+  bytes[13] ^= 0x10;
+  await writeFile(file, bytes);
+  const later = new Date(Date.now() + 3600 * 1000);
+  await utimes(file, later, later);
+
+  await press_drawer_button(page, 'Main Menu');
+  const game_menu = page.locator('dialog#game_menu');
+  await game_menu.getByRole('button', { name: 'Quit to main menu' }).click();
+  await game_menu.getByRole('button', { name: "Don't save" }).click();
+  const menu = page.locator('.title_menu');
+  await menu.waitFor();
+  await menu.getByRole('button', { name: 'Continue' }).click();
+  const notice = page.locator('.popup_box .failure_reason');
+  await expect
+    .poll(() => notice.textContent())
+    .toMatch(new RegExp(`^The newest save "${newest.Name}" cannot be loaded \\(this save is damaged\\); Continue loaded the autosave of .* instead\\.$`));
+  expect(await service(page, 'Get_simulation_step')).toBe(0);
+  await animations_settled(page);
+  await screenshot(page, 'saves_continue_past_damaged');
+  await page.locator('.popup_box').getByRole('button', { name: 'OK' }).click();
 });

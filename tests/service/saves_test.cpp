@@ -136,6 +136,13 @@ TEST_F(Saves_test, EveryDamagedFileIsRefusedAndTheGameStaysAsItWas) {
     write_bytes("broken", c.bytes);
     EXPECT_EQ(failure("Load_game", "[\"broken\"]"), c.error);
     EXPECT_EQ(last_month_as_the_page_reads_it(), before);
+    // The list tells it by the same checks, the game's checksum included, without unpacking it.
+    const auto listed = record<List<Save_summary>>("List_saves");
+    const auto broken = std::ranges::find(listed, std::string("broken"), &Save_summary::Name);
+    ASSERT_NE(broken, listed.end());
+    EXPECT_EQ(broken->Problem, c.error);
+    EXPECT_FALSE(broken->Saved_at.empty()) << "a save that cannot be loaded still has a time to be ordered by";
+    EXPECT_EQ(listed.back().Name, "broken");
   }
   std::filesystem::remove(save_path("broken"));
   std::filesystem::create_directory(save_path("broken"));
