@@ -200,6 +200,7 @@ bool has_checksum(const std::filesystem::path& path, std::uint64_t offset, std::
 std::expected<Save_summary, std::string> read_checked_summary(const std::filesystem::path& path) {
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (!error && size > most_save_bytes) return std::unexpected(save_too_large);
   auto start = read_file(path, header_size);
   if (!start) return std::unexpected(start.error());
   const auto h = decode_header(*start, error ? 0 : size);
@@ -279,7 +280,10 @@ Save_summary listed_save(const std::filesystem::path& path) {
 std::expected<Game_state, std::string> read_save(const std::filesystem::path& path) {
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(path, error);
-  auto file = read_file(path, error ? header_size : static_cast<std::size_t>(std::min<std::uintmax_t>(size, largest_game_bytes)));
+  // Refused by its size before anything of it is read; a file that grows while it is read is cut
+  // at the size it had, and then fails its checks.
+  if (!error && size > most_save_bytes) return std::unexpected(save_too_large);
+  auto file = read_file(path, error ? header_size : static_cast<std::size_t>(size));
   if (!file) return std::unexpected(file.error());
   const auto h = decode_header(*file, file->size());
   if (!h) return std::unexpected(h.error());

@@ -16,6 +16,12 @@ namespace kavro {
 
 // The newest save format this program writes and reads.
 inline constexpr std::uint32_t save_format_version = 1;
+// The largest save file that is read: a game of ten million customers and hundreds of months
+// stays far below it, and a file named like a save is never read whole into memory past it.
+inline constexpr std::uintmax_t most_save_bytes = std::uintmax_t{256} << 20;
+// The error of a file over most_save_bytes.
+inline constexpr const char* save_too_large = "this save is larger than 256 MiB";
+
 // Ending of a save's file name.
 inline constexpr std::string_view save_extension = ".kavsave";
 

@@ -189,5 +189,29 @@ TEST_F(Input_checks_test, ASettingsFileOver16MiBIsRefusedBeforeItIsRead) {
   EXPECT_EQ(failure("Initial_app_load"), "sim_config.json at '" + path + "' is larger than 16 MiB");
 }
 
+TEST_F(Input_checks_test, EverySettingsFileOver16MiBIsRefusedByTheCallThatReadsIt) {
+  new_game();
+  struct Case {
+    const char* file;
+    const char* method;
+    const char* arguments;
+  };
+  const Case cases[] = {
+      {"defaults/rules.json", "Start_game", R"([{"Company_name":"Ada","Rivals":0,"Difficulty":"easy","Length":12,"Seed":1}])"},
+      {"defaults/decisions.json", "Get_working_decisions", "[0]"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = folder_.path() + c.file;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path) << "{}";
+    // A hole up to a byte past the limit: the file is refused by its size, never read.
+    std::filesystem::resize_file(path, 16 * 1024 * 1024 + 1);
+    EXPECT_EQ(failure(c.method, c.arguments),
+              std::filesystem::path(c.file).filename().string() + " at '" + path + "' is larger than 16 MiB");
+    std::filesystem::remove(path);
+  }
+  EXPECT_EQ(ok("Get_simulation_step"), "-1");
+}
+
 }  // namespace
 }  // namespace kavro::service_testing

@@ -162,6 +162,25 @@ TEST_F(Saves_test, EveryDamagedFileIsRefusedAndTheGameStaysAsItWas) {
   EXPECT_EQ(saves.back().Problem, "this save is from a newer version of Kavro");
 }
 
+TEST_F(Saves_test, AFileOver256MiBIsRefusedBeforeItIsRead) {
+  new_game(500);
+  play_month();
+  ASSERT_EQ(ok("Save_game", "[\"huge\"]"), "null");
+  const std::string before = last_month_as_the_page_reads_it();
+  // A save's bytes, then a hole up to 2 GB: read whole, it would take 2 GB of memory.
+  std::filesystem::resize_file(save_path("huge"), std::uintmax_t{2} << 30);
+  EXPECT_EQ(failure("Load_game", "[\"huge\"]"), "this save is larger than 256 MiB");
+  EXPECT_EQ(last_month_as_the_page_reads_it(), before);
+  app_.wait_for_autosave();
+  const auto listed = record<List<Save_summary>>("List_saves");
+  const auto huge = std::ranges::find(listed, std::string("huge"), &Save_summary::Name);
+  ASSERT_NE(huge, listed.end());
+  EXPECT_EQ(huge->Problem, "this save is larger than 256 MiB");
+  // At the limit itself the file is read, and found damaged by its length.
+  std::filesystem::resize_file(save_path("huge"), most_save_bytes);
+  EXPECT_EQ(failure("Load_game", "[\"huge\"]"), "this save is damaged");
+}
+
 TEST_F(Saves_test, AWriteStoppedAtAnyStepLeavesALoadableSave) {
   Sim_config config;
   ASSERT_TRUE(json::read_text(shipped_sim_config_with_population(1'000), config));
