@@ -1,6 +1,8 @@
 // Autosaver: writes the autosave of a month on a thread of its own, after the month has answered.
 #include "service/autosaver.h"
 
+#include "simulation/utf8_text.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <new>
@@ -92,7 +94,8 @@ void Autosaver::serve() {
     } catch (const std::bad_alloc&) {
       lacked_memory = true;
     }
-    if (!lacked_memory && !written) std::fprintf(stderr, "autosave: %s\n", written.error().c_str());
+    // The error names the saves folder, whose path may hold any bytes.
+    if (!lacked_memory && !written) std::fprintf(stderr, "autosave: %s\n", trace_text(written.error()).c_str());
     lock.lock();
     try {
       record_memory_failure();  // an earlier failure is told first
