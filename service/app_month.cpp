@@ -80,7 +80,7 @@ Status App::Initial_app_load() {
   // Keys missing from the file keep the values of an earlier load. A file with any fault changes
   // nothing: it is read into a copy, which replaces the configuration only when all of it is sound.
   Sim_config loaded = config;
-  if (!json::read_text(*text, loaded)) return error("error in sim_config.json");
+  if (Status read = json::read_input_text(*text, loaded); !read) return error("error in sim_config.json: " + read.error());
   if (Status valid = check_sim_config(loaded); !valid) return error("error in sim_config.json: " + valid.error());
   config = std::move(loaded);
   return {};

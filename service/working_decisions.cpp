@@ -34,7 +34,9 @@ std::expected<Decisionsold, std::string> load_default_decisions(const std::files
     text = std::move(*read);
   }
   Decisionsold decisions;
-  if (!json::read_text(text, decisions)) return std::unexpected("error in decisions.json");
+  if (Status read = json::read_input_text(text, decisions); !read) {
+    return std::unexpected("error in decisions.json: " + read.error());
+  }
   return decisions;
 }
 

@@ -110,6 +110,12 @@ TEST_F(Input_checks_test, NullArgumentsAndMalformedJsonAreRefusedWithOurOwnText)
       {"Greet", "[null]", "argument 1 of Greet is null"},
       {"Trigger_simulation", "[null]", "argument 1 of Trigger_simulation is null"},
       {"Submit_decisions", "[0,null]", "argument 2 of Submit_decisions is null"},
+      // A null inside a record is refused as a null argument is, never read as 0.
+      {"Submit_decisions", R"([0,{"Material_quality":null}])", "argument 2 of Submit_decisions: Material_quality is null"},
+      {"Forecast_month", R"([0,{"Marketing":"lots"}])",
+       "argument 2 of Forecast_month: Marketing has a value of the wrong kind"},
+      {"Start_game", R"([{"Company_name":null,"Rivals":1}])", "argument 1 of Start_game: Company_name is null"},
+      {"Get_bank_balance", "[\"0\"]", "argument 1 of Get_bank_balance has the wrong kind"},
       {"Get_bank_balance", "[0", "the arguments of Get_bank_balance are not valid JSON"},
       {"Greet", "[\"\\ud800 unpaired\"]", "the arguments of Greet are not valid JSON"},
   };
@@ -120,6 +126,25 @@ TEST_F(Input_checks_test, NullArgumentsAndMalformedJsonAreRefusedWithOurOwnText)
     EXPECT_EQ(result.error().text, c.error);
   }
   EXPECT_EQ(ok("Get_simulation_step"), "-1");
+  EXPECT_EQ(record<Decisionsold>("Get_working_decisions", "[0]").Material_quality, 1) << "the submission went nowhere";
+}
+
+TEST_F(Input_checks_test, SettingsFilesOfTheWrongKindNameTheKey) {
+  const struct {
+    std::string text;
+    std::string error;
+  } cases[] = {
+      {R"({"Population_size": "x"})", "error in sim_config.json: Population_size has a value of the wrong kind"},
+      {R"({"Default_company": {"Machines": [{}, {"Value": null}]}})",
+       "error in sim_config.json: Default_company.Machines[1].Value is null"},
+      {R"({"Default_company": {"Offer": {"Price": [1]}}})",
+       "error in sim_config.json: Default_company.Offer.Price has a value of the wrong kind"},
+      {R"({"Min_base_need": NaN})", "error in sim_config.json: not valid JSON at byte 18"},
+  };
+  for (const auto& c : cases) {
+    folder_.write_sim_config(c.text);
+    EXPECT_EQ(failure("Initial_app_load"), c.error) << c.text;
+  }
 }
 
 TEST_F(Input_checks_test, SettingsThatCannotMakeAGameAreRefusedAtLoadNamingTheField) {

@@ -90,6 +90,16 @@ TEST_F(Web_shell, serves_every_page_file_with_its_type_and_index_html_at_the_roo
   EXPECT_EQ(missing->status, 404);
 }
 
+TEST_F(Web_shell, a_call_to_a_path_no_call_has_is_named_by_its_path) {
+  httplib::Client client("127.0.0.1", port_);
+  for (const char* path : {"/call/Greet/extra", "/calls/Greet", "/"}) {
+    const auto answer = client.Post(path, {{"X-Kavro-Token", "test-token-for-the-suite"}}, "[]", "application/json");
+    ASSERT_TRUE(answer) << path;
+    EXPECT_EQ(answer->status, 404) << path;
+    EXPECT_EQ(answer->body, std::string("{\"error\":\"there is no call at ") + path + "\"}");
+  }
+}
+
 TEST_F(Web_shell, answers_calls_with_the_result_or_the_methods_error) {
   const auto greeting = post("Greet", R"(["Ada"])");
   ASSERT_TRUE(greeting);
