@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 
+#include "service/app_settings.h"
 #include "service/autosaver.h"
 #include "service/save_file.h"
 #include "simulation/records.h"
@@ -124,6 +125,7 @@ class App {
   Game_state game;                     ///< the running game; all zero until the first new game
   bool game_loaded = false;            ///< true once a game has been made
   Sim_config config;                   ///< the configuration read from sim_config.json
+  std::int64_t autosave_games_ = App_settings{}.Autosave_games;  ///< from config.json: games whose autosaves are kept
   // The game as it was just before the last month. Restoring swaps it back into `game`, so after
   // a restore (a failed month or a revert) it holds nothing to go back to.
   Game_state step_snapshot;

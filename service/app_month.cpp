@@ -33,7 +33,7 @@ std::expected<std::int64_t, std::string> App::Trigger_simulation(bool) {
   if (stepped) {
     try {
       autosaver_.write(saves_folder_ / autosave_file_name(game),
-                       {summarize(game, autosave_name(game), true), encode_game(game)});
+                       {summarize(game, autosave_name(game), true), encode_game(game)}, autosave_games_);
     } catch (const std::bad_alloc&) {
       autosaver_.fail_for_lack_of_memory(game.Game_id, game.Step);
     }
@@ -82,7 +82,10 @@ Status App::Initial_app_load() {
   Sim_config loaded = config;
   if (Status read = json::read_input_text(*text, loaded); !read) return error("error in sim_config.json: " + read.error());
   if (Status valid = check_sim_config(loaded); !valid) return error("error in sim_config.json: " + valid.error());
+  const auto settings = load_app_settings(simulation_folder_);
+  if (!settings) return error(settings.error());
   config = std::move(loaded);
+  autosave_games_ = settings->Autosave_games;
   return {};
 }
 

@@ -14,7 +14,7 @@ namespace kavro {
 Status App::Save_game(std::string name) {
   std::lock_guard lock(mutex_);
   if (!game_loaded) return error("game hasn't loaded yet");
-  if (Status valid = check_save_name(name); !valid) return valid;
+  if (Status valid = check_manual_save_name(name); !valid) return valid;
   return write_save(saves_folder_ / save_file_name(name), {summarize(game, name, false), encode_game(game)});
 }
 
@@ -59,8 +59,12 @@ Status App::Delete_save(std::string name) {
   std::lock_guard lock(mutex_);
   if (Status valid = check_save_name(name); !valid) return valid;
   autosaver_.wait();
+  const std::filesystem::path path = saves_folder_ / save_file_name(name);
   std::error_code failed;
-  if (!std::filesystem::remove(saves_folder_ / save_file_name(name), failed)) {
+  // Only a save file: a folder or anything else of that name is not the player's to delete here.
+  const auto status = std::filesystem::symlink_status(path, failed);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return error("this is not a save file");
+  if (!std::filesystem::remove(path, failed)) {
     return error(failed ? "the save could not be deleted: " + failed.message() : "this save does not exist");
   }
   return {};

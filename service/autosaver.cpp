@@ -1,6 +1,7 @@
 // Autosaver: writes the autosave of a month on a thread of its own, after the month has answered.
 #include "service/autosaver.h"
 
+#include "service/save_names.h"
 #include "simulation/utf8_text.h"
 
 #include <algorithm>
@@ -23,14 +24,15 @@ Autosaver::~Autosaver() {
   if (thread_.joinable()) thread_.join();
 }
 
-void Autosaver::write(std::filesystem::path path, Save_contents contents) {
+void Autosaver::write(std::filesystem::path path, Save_contents contents, std::int64_t kept_games) {
   {
     std::lock_guard lock(mutex_);
-    const auto same_file = std::ranges::find(waiting_, path, &std::pair<std::filesystem::path, Save_contents>::first);
+    const auto same_file = std::ranges::find(waiting_, path, &Pending::path);
     if (same_file != waiting_.end()) {
-      same_file->second = std::move(contents);
+      same_file->contents = std::move(contents);
+      same_file->kept_games = kept_games;
     } else {
-      waiting_.emplace_back(std::move(path), std::move(contents));
+      waiting_.push_back({std::move(path), std::move(contents), kept_games});
     }
     if (!thread_.joinable()) thread_ = std::thread([this] { serve(); });
   }
@@ -82,7 +84,7 @@ void Autosaver::serve() {
   for (;;) {
     changed_.wait(lock, [&] { return !waiting_.empty() || stopping_; });
     if (waiting_.empty()) return;  // stopping, with nothing left to write
-    auto [path, contents] = std::move(waiting_.front());
+    auto [path, contents, kept_games] = std::move(waiting_.front());
     waiting_.pop_front();
     writing_ = true;
     lock.unlock();
@@ -91,6 +93,7 @@ void Autosaver::serve() {
     bool lacked_memory = false;
     try {
       written = write_save(path, contents);
+      if (written) prune_autosaves(path.parent_path(), kept_games, contents.summary.Game_id);
     } catch (const std::bad_alloc&) {
       lacked_memory = true;
     }

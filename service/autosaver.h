@@ -33,8 +33,9 @@ class Autosaver {
   // Finishes the write that runs and the one that waits.
   ~Autosaver();
 
-  // Writes `contents` to `path` soon.
-  void write(std::filesystem::path path, Save_contents contents);
+  // Writes `contents` to `path` soon; once written, the autosaves of the folder are pruned to the
+  // newest `kept_games` games (see prune_autosaves).
+  void write(std::filesystem::path path, Save_contents contents, std::int64_t kept_games);
   // Counts the autosave of `month` of game `game_id`, whose game could not be put into bytes for a
   // lack of memory, as a failed write. Allocates nothing, so it holds when memory is gone.
   void fail_for_lack_of_memory(std::int64_t game_id, std::int64_t month) noexcept;
@@ -56,7 +57,13 @@ class Autosaver {
 
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::deque<std::pair<std::filesystem::path, Save_contents>> waiting_;
+  // An autosave handed over and not yet written.
+  struct Pending {
+    std::filesystem::path path;
+    Save_contents contents;
+    std::int64_t kept_games = 1;
+  };
+  std::deque<Pending> waiting_;
   bool writing_ = false;
   bool stopping_ = false;
   std::string last_problem_;               ///< of the last autosave that finished

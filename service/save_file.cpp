@@ -263,6 +263,18 @@ Status write_save(const std::filesystem::path& path, const Save_contents& conten
   return {};
 }
 
+void remove_stale_temporary_files(const std::filesystem::path& saves_folder) {
+  const auto cutoff = std::filesystem::file_time_type::clock::now() - stale_temporary_age;
+  std::error_code failed;
+  for (const auto& entry : std::filesystem::directory_iterator(saves_folder, failed)) {
+    const std::string name = platform::path_text(entry.path().filename());
+    const bool temporary = name.starts_with('.') && name.ends_with(".tmp") &&
+                           name.find(std::string(save_extension) + ".") != std::string::npos;
+    if (!temporary || !entry.is_regular_file(failed) || entry.last_write_time(failed) > cutoff) continue;
+    std::filesystem::remove(entry.path(), failed);
+  }
+}
+
 Save_summary listed_save(const std::filesystem::path& path) {
   Save_summary listed;
   auto summary = read_checked_summary(path);

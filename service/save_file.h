@@ -1,6 +1,7 @@
 // Save files: the checked, compressed file form of a game and its atomic writing.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -64,6 +65,14 @@ using platform::Write_step;
 // file or the new one. `stop_after` ends the write there as a crash would.
 Status write_save(const std::filesystem::path& path, const Save_contents& contents,
                   std::optional<Write_step> stop_after = std::nullopt);
+
+// How long a temporary file of a save must have gone unwritten before it counts as left by a
+// crash: a write takes seconds, so only a write that ended without its rename is that old.
+inline constexpr std::chrono::minutes stale_temporary_age{10};
+
+// Removes the temporary files of saves (".<name>.kavsave.<process>.<n>.tmp") in `saves_folder`
+// that were last written more than stale_temporary_age ago. Best effort.
+void remove_stale_temporary_files(const std::filesystem::path& saves_folder);
 
 // What the list of saves shows of the save at `path`: its summary, named by its file, once every
 // checksum of the file matched (the game's is read a chunk at a time, never unpacked). A save that

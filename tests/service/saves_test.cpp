@@ -249,6 +249,63 @@ TEST_F(Saves_test, ListAndDeleteSaves) {
   EXPECT_EQ(failure("Load_game", "[\"first\"]"), "this save does not exist");
 }
 
+TEST_F(Saves_test, AutosavesKeepTheNewestGamesTheSettingSays) {
+  std::ofstream(folder_.saves().parent_path() / "config" / "config.json") << R"({"Autosave_games": 2})";
+  std::set<std::int64_t> games;
+  for (int game = 0; game < 4; ++game) {
+    new_game(300);
+    play_month();
+    app_.wait_for_autosave();
+    for (const Save_summary& save : record<List<Save_summary>>("List_saves")) games.insert(save.Game_id);
+  }
+  ASSERT_EQ(ok("Save_game", "[\"manual\"]"), "null");
+  play_month();
+  app_.wait_for_autosave();
+  std::set<std::int64_t> kept;
+  std::size_t manual = 0;
+  for (const Save_summary& save : record<List<Save_summary>>("List_saves")) {
+    if (save.Autosave) kept.insert(save.Game_id);
+    manual += save.Name == "manual" ? 1 : 0;
+  }
+  EXPECT_EQ(games.size(), 4u);
+  EXPECT_EQ(kept.size(), 2u) << "the running game and the one before";
+  EXPECT_EQ(manual, 1u) << "a manual save is never pruned";
+
+  std::ofstream(folder_.saves().parent_path() / "config" / "config.json") << R"({"Autosave_games": 0})";
+  EXPECT_EQ(failure("Initial_app_load"), "error in config.json: Autosave_games must be 1 or more");
+}
+
+TEST_F(Saves_test, CleanUpTouchesOnlyWhatIsLeftOverOrAsked) {
+  new_game(300);
+  play_month();
+  app_.wait_for_autosave();
+  // A temporary file a crash left long ago goes when the service starts; one being written stays.
+  const std::filesystem::path stale = folder_.saves() / ".crash.kavsave.4242.0.tmp";
+  const std::filesystem::path fresh = folder_.saves() / ".busy.kavsave.4243.0.tmp";
+  std::ofstream(stale) << "half";
+  std::ofstream(fresh) << "half";
+  std::filesystem::last_write_time(stale, std::filesystem::file_time_type::clock::now() - stale_temporary_age -
+                                              std::chrono::minutes(1));
+  {
+    App restarted(folder_.path(), folder_.saves());
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(fresh));
+  }
+
+  // A manual save cannot take a name an autosave could have.
+  const std::string autosave = record<List<Save_summary>>("List_saves")[0].Name;
+  for (const std::string& name : {autosave, std::string("AutoSave-1f-2"), std::string("autosave-mine")}) {
+    EXPECT_EQ(failure("Save_game", "[\"" + name + "\"]"), "this name is kept for autosaves") << name;
+  }
+  EXPECT_EQ(ok("Load_game", "[\"" + autosave + "\"]"), "0");
+
+  // Delete_save removes save files only.
+  std::filesystem::create_directory(save_path("folder"));
+  EXPECT_EQ(failure("Delete_save", "[\"folder\"]"), "this is not a save file");
+  EXPECT_TRUE(std::filesystem::is_directory(save_path("folder")));
+  EXPECT_EQ(ok("Delete_save", "[\"" + autosave + "\"]"), "null");
+}
+
 TEST_F(Saves_test, TheAutosaveKeepsTheLastThreeMonthsOfTheGame) {
   new_game(2'000);
   for (int month = 0; month < 5; ++month) play_month();
