@@ -131,16 +131,17 @@ bool read(const Value& value, List<T>& target, Fault* fault = nullptr);
 template <class T>
 bool read(const Value& value, std::optional<T>& target, Fault* fault = nullptr);
 
-// Reads `value` into the member `target` named `step`, noting a fault.
-template <class T>
-bool read_into(const Value& value, T& target, Fault* fault, const std::string& step) {
+// Reads `value` into the member `target`, noting a fault under the member's name, which `step()`
+// gives ("Price", "[3]") only when there is a fault to note.
+template <class T, class Step>
+bool read_into(const Value& value, T& target, Fault* fault, const Step& step) {
   const bool had = fault != nullptr && fault->found;
   if (detail::refuses_null<T>(value, fault)) {
-    if (!had) *fault = {true, step, "is null"};
+    if (!had) *fault = {true, step(), "is null"};
     return false;
   }
   if (read(value, target, fault)) return true;
-  detail::note_failed_member(fault, had, step);
+  if (fault != nullptr && !had) detail::note_failed_member(fault, had, step());
   return false;
 }
 
@@ -153,7 +154,7 @@ bool read_member(const std::string& key, const Value& value, T& record, Fault* f
     if (matched) return;
     if (exact ? field.name == key : same_key_ignoring_case(field.name, key)) {
       matched = true;
-      ok = read_into(value, record.*(field.member), fault, std::string(field.name));
+      ok = read_into(value, record.*(field.member), fault, [&] { return std::string(field.name); });
     }
   };
   std::apply([&](const auto&... field) { (try_field(field, true), ...); }, T::fields());
@@ -182,7 +183,13 @@ bool read(const Value& value, List<T>& target, Fault* fault) {
   bool ok = true;
   for (std::size_t i = 0; i < value.elements.size(); ++i) {
     T item{};
-    ok = read_into(value.elements[i], item, fault, "[" + std::to_string(i) + "]") && ok;
+    // Built by appending: g++ 12 takes "[" + text for an overlapping copy and warns.
+    ok = read_into(value.elements[i], item, fault, [i] {
+      std::string step = "[";
+      step += std::to_string(i);
+      step += ']';
+      return step;
+    }) && ok;
     list.push_back(std::move(item));
   }
   target = std::move(list);
