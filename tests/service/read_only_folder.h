@@ -1,10 +1,12 @@
 // Read_only_folder: makes a folder one nobody can write into while it lives, root included.
 #pragma once
 
+#if defined(__linux__)
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -38,7 +40,10 @@ class Read_only_folder {
   }
 
  private:
-  bool set_immutable(bool on) const {
+  // Where the file system has no immutable flag (or on another system) the permissions alone
+  // must do, and holds() tells whether they did.
+  bool set_immutable([[maybe_unused]] bool on) const {
+#if defined(__linux__)
     const int fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd < 0) return false;
     int flags = 0;
@@ -49,6 +54,9 @@ class Read_only_folder {
     }
     ::close(fd);
     return done;
+#else
+    return false;
+#endif
   }
 
   std::filesystem::path folder_;
