@@ -1,6 +1,8 @@
 // Tests of text as players type it: characters counted, control characters found, the trace's form.
 #include "simulation/utf8_text.h"
 
+#include "simulation/fatal.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -59,6 +61,11 @@ TEST(Utf8Text, TheTraceShowsControlsBackslashesAndBadBytesEscaped) {
       {"bad \xFF\xC3", "bad \\xFF\\xC3"},
   };
   for (const auto& c : cases) EXPECT_EQ(trace_text(c.text), c.traced);
+}
+
+TEST(Utf8TextDeathTest, AFatalMessageIsPrintedEscaped) {
+  EXPECT_EXIT(fatal("cannot read /data/\x1B]0;x\x07/simulation"), ::testing::ExitedWithCode(1),
+              "cannot read /data/\\\\x1B\\]0;x\\\\x07/simulation");
 }
 
 }  // namespace
