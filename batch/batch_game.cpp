@@ -39,9 +39,11 @@ std::expected<List<Decisionsold>, Batch_failure> decisions_of(const std::string&
   if (!text) return std::unexpected(Batch_failure{2, read_failure_text(text.error(), "the decisions file", path)});
   List<Decisionsold> months = List<Decisionsold>::empty_list();
   const auto parsed = json::parse(*text);
-  if (!parsed || parsed->kind != json::Value::Kind::array || parsed->elements.empty() ||
-      !json::read(*parsed, months)) {
+  if (!parsed || parsed->kind != json::Value::Kind::array || parsed->elements.empty()) {
     return std::unexpected(Batch_failure{2, "the decisions file must hold a JSON array of one or more decisions records"});
+  }
+  if (Status read = json::read_input(*parsed, months); !read) {
+    return std::unexpected(Batch_failure{2, "the decisions file: " + read.error()});
   }
   for (std::size_t month = 0; month < months.size(); ++month) {
     if (Status valid = check_decisions(months[month]); !valid) {

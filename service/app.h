@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 
+#include "service/app_settings.h"
 #include "service/autosaver.h"
 #include "service/save_file.h"
 #include "simulation/records.h"
@@ -105,18 +106,26 @@ class App {
   List<Save_summary> List_saves();
   // Removes the save `name`.
   [[nodiscard]] Status Delete_save(std::string name);
+  // Why the last autosave failed, once the autosaves handed over are written; empty when it was
+  // written. Waits for the disk without holding up other calls.
+  std::string Get_autosave_problem();
 
   // Returns once the autosave of the last month is on disk (tests and shutting down). Not
   // published to the page.
   void wait_for_autosave();
 
  private:
+  // Turns the autosaves of the running game that failed since the last call into warnings for the
+  // player's messages.
+  void take_autosave_failures();
+
   std::mutex mutex_;    // guards everything below
   void* ctx = nullptr;  ///< the shell's context from the start-up hook; unused by the game
   std::filesystem::path simulation_folder_;  ///< where "config/sim_config.json" is read
   Game_state game;                     ///< the running game; all zero until the first new game
   bool game_loaded = false;            ///< true once a game has been made
   Sim_config config;                   ///< the configuration read from sim_config.json
+  std::int64_t autosave_games_ = App_settings{}.Autosave_games;  ///< from config.json: games whose autosaves are kept
   // The game as it was just before the last month. Restoring swaps it back into `game`, so after
   // a restore (a failed month or a revert) it holds nothing to go back to.
   Game_state step_snapshot;
@@ -124,6 +133,9 @@ class App {
   // The copy the last forecast ran on; kept so the next forecast reuses its memory.
   Game_state forecast_copy_;
   std::filesystem::path saves_folder_;  ///< "saves" of the data folder
+  // The running game's autosaves that failed, as warnings, oldest first; forgotten with the game
+  // and, for the months undone, by an undo.
+  List<Message> autosave_warnings_;
   // Declared last, so it finishes its writes before anything else of the service goes.
   Autosaver autosaver_;
 };

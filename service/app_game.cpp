@@ -28,6 +28,7 @@ std::expected<std::int64_t, std::string> App::Start_game(Game_setup setup) {
   step_snapshot = Game_state{};
   step_snapshot_taken = false;
   forecast_copy_ = Game_state{};
+  autosave_warnings_ = List<Message>{};
   game_loaded = false;
   auto made = make_game(setup, config, *rules);
   if (!made) return std::unexpected(std::move(made.error()));

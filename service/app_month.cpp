@@ -1,5 +1,6 @@
 // App: making a new game, loading the configuration, and running or undoing a month.
 #include <filesystem>
+#include <new>
 #include <utility>
 
 #include "service/app.h"
@@ -26,9 +27,16 @@ std::expected<std::int64_t, std::string> App::Trigger_simulation(bool) {
     game.month_failures.push_back({month, "warning", "Month " + std::to_string(month + 1) + " failed: " + stepped.error()});
   }
   // The game's bytes are taken here, under the lock; compressing and writing them happens on
-  // the autosaver's thread, so the month answers without waiting for the disk.
+  // the autosaver's thread, so the month answers without waiting for the disk. The month is
+  // complete by now: an autosave without the memory for the game's bytes fails as a save does,
+  // never the month.
   if (stepped) {
-    autosaver_.write(saves_folder_ / autosave_file_name(game), {summarize(game, autosave_name(game), true), encode_game(game)});
+    try {
+      autosaver_.write(saves_folder_ / autosave_file_name(game),
+                       {summarize(game, autosave_name(game), true), encode_game(game)}, autosave_games_);
+    } catch (const std::bad_alloc&) {
+      autosaver_.fail_for_lack_of_memory(game.Game_id, game.Step);
+    }
   }
   return stepped;
 }
@@ -36,7 +44,9 @@ std::expected<std::int64_t, std::string> App::Trigger_simulation(bool) {
 std::expected<std::int64_t, std::string> App::Revert_simulation() {
   std::lock_guard lock(mutex_);
   if (!game_loaded) return std::unexpected("game hasn't loaded yet");
-  return revert_month({game, step_snapshot, step_snapshot_taken});
+  auto reverted = revert_month({game, step_snapshot, step_snapshot_taken});
+  if (reverted) std::erase_if(autosave_warnings_.items(), [&](const Message& m) { return m.Step > game.Step; });
+  return reverted;
 }
 
 std::expected<std::int64_t, std::string> App::New_simulation() {
@@ -51,6 +61,7 @@ std::expected<std::int64_t, std::string> App::New_simulation() {
   step_snapshot = Game_state{};
   step_snapshot_taken = false;
   forecast_copy_ = Game_state{};
+  autosave_warnings_ = List<Message>{};
   game_loaded = false;
   auto made = New_game(1, "Test_ui", config);
   if (!made) return std::unexpected(std::move(made.error()));
@@ -69,9 +80,12 @@ Status App::Initial_app_load() {
   // Keys missing from the file keep the values of an earlier load. A file with any fault changes
   // nothing: it is read into a copy, which replaces the configuration only when all of it is sound.
   Sim_config loaded = config;
-  if (!json::read_text(*text, loaded)) return error("error in sim_config.json");
+  if (Status read = json::read_input_text(*text, loaded); !read) return error("error in sim_config.json: " + read.error());
   if (Status valid = check_sim_config(loaded); !valid) return error("error in sim_config.json: " + valid.error());
+  const auto settings = load_app_settings(simulation_folder_);
+  if (!settings) return error(settings.error());
   config = std::move(loaded);
+  autosave_games_ = settings->Autosave_games;
   return {};
 }
 

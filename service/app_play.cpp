@@ -10,6 +10,7 @@
 #include "service/market_messages.h"
 #include "service/messages.h"
 #include "service/working_decisions.h"
+#include "simulation/league.h"
 #include "simulation/rivals/rival_month.h"
 
 namespace kavro {
@@ -63,8 +64,13 @@ std::expected<Forecast, std::string> App::Forecast_month(std::int64_t company, D
 std::expected<List<Message>, std::string> App::Get_messages(std::int64_t company) {
   std::lock_guard lock(mutex_);
   if (Status valid = check_company(game_loaded, game, company); !valid) return std::unexpected(valid.error());
-  return merge_by_month(company_messages(game.Companies[static_cast<std::size_t>(company)], game.month_failures),
-                        market_messages(game, company));
+  take_autosave_failures();
+  List<Message> messages =
+      merge_by_month(company_messages(game.Companies[static_cast<std::size_t>(company)], game.month_failures),
+                     market_messages(game, company));
+  // The autosave is the player's: a rival's company has no warnings of it.
+  if (!is_player_company(game, company)) return messages;
+  return merge_by_month(messages, autosave_warnings_);
 }
 
 }  // namespace kavro

@@ -14,7 +14,7 @@ namespace kavro {
 Status App::Save_game(std::string name) {
   std::lock_guard lock(mutex_);
   if (!game_loaded) return error("game hasn't loaded yet");
-  if (Status valid = check_save_name(name); !valid) return valid;
+  if (Status valid = check_manual_save_name(name); !valid) return valid;
   return write_save(saves_folder_ / save_file_name(name), {summarize(game, name, false), encode_game(game)});
 }
 
@@ -29,6 +29,7 @@ std::expected<std::int64_t, std::string> App::Load_game(std::string name) {
   game = std::move(*loaded);
   step_snapshot = Game_state{};
   forecast_copy_ = Game_state{};
+  autosave_warnings_ = List<Message>{};
   prepare_snapshot({game, step_snapshot, step_snapshot_taken});
   game_loaded = true;
   return game.Step;
@@ -42,18 +43,8 @@ List<Save_summary> App::List_saves() {
   for (const auto& entry : std::filesystem::directory_iterator(saves_folder_, failed)) {
     const std::filesystem::path& path = entry.path();
     if (path.extension() != save_extension) continue;
-    const std::string name = platform::path_text(path.stem());
-    if (!check_save_name(name)) continue;  // not a name a save could have been given
-    auto summary = read_save_summary(path);
-    if (!summary) {
-      Save_summary unreadable;
-      unreadable.Name = name;
-      unreadable.Problem = summary.error();
-      saves.push_back(std::move(unreadable));
-      continue;
-    }
-    summary->Name = name;  // a renamed file is listed under its file name
-    saves.push_back(std::move(*summary));
+    if (!check_save_name(platform::path_text(path.stem()))) continue;  // not a name a save could have been given
+    saves.push_back(listed_save(path));
   }
   // Newest first (the text of a UTC time sorts as the time), the unreadable ones last.
   std::ranges::stable_sort(saves.items(), [](const Save_summary& a, const Save_summary& b) {
@@ -68,11 +59,31 @@ Status App::Delete_save(std::string name) {
   std::lock_guard lock(mutex_);
   if (Status valid = check_save_name(name); !valid) return valid;
   autosaver_.wait();
+  const std::filesystem::path path = saves_folder_ / save_file_name(name);
   std::error_code failed;
-  if (!std::filesystem::remove(saves_folder_ / save_file_name(name), failed)) {
+  // Only a save file: a folder or anything else of that name is not the player's to delete here.
+  const auto status = std::filesystem::symlink_status(path, failed);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return error("this is not a save file");
+  if (!std::filesystem::remove(path, failed)) {
     return error(failed ? "the save could not be deleted: " + failed.message() : "this save does not exist");
   }
   return {};
+}
+
+std::string App::Get_autosave_problem() {
+  autosaver_.wait();  // outside the service lock: the other calls go on meanwhile
+  std::lock_guard lock(mutex_);
+  take_autosave_failures();
+  return autosaver_.last_problem();
+}
+
+void App::take_autosave_failures() {
+  for (Autosave_failure& failure : autosaver_.take_failures()) {
+    if (!game_loaded || failure.game_id != game.Game_id) continue;  // of a game no longer played
+    autosave_warnings_.push_back({failure.month, "warning",
+                                  "Month " + std::to_string(failure.month + 1) + ": the autosave failed (" +
+                                      failure.problem + "); it is tried again after the next month."});
+  }
 }
 
 void App::wait_for_autosave() { autosaver_.wait(); }

@@ -100,14 +100,18 @@ void Method_table::add(std::string name, Result (App::*method)(Parameters...)) {
                                           "argument " + std::to_string(i + 1) + " of " + name + " is null"});
       }
     }
+    // A record's member that is null or of the wrong kind is named, as a null argument is.
     std::tuple<std::remove_cvref_t<Parameters>...> values{};
     std::size_t bad = 0;
+    Status read;
     [&]<std::size_t... I>(std::index_sequence<I...>) {
-      ((bad == 0 && !json::read(arguments.elements[I], std::get<I>(values)) ? bad = I + 1 : 0), ...);
+      ((bad == 0 && !(read = json::read_input(arguments.elements[I], std::get<I>(values))) ? bad = I + 1 : 0), ...);
     }(std::index_sequence_for<Parameters...>{});
     if (bad != 0) {
-      return std::unexpected(Call_error{Call_error_kind::bad_arguments,
-                                        "argument " + std::to_string(bad) + " of " + name + " has the wrong kind"});
+      const std::string argument = "argument " + std::to_string(bad) + " of " + name;
+      return std::unexpected(Call_error{Call_error_kind::bad_arguments, read.error() == "the value has the wrong kind"
+                                                                            ? argument + " has the wrong kind"
+                                                                            : argument + ": " + read.error()});
     }
     if constexpr (std::is_void_v<Result>) {
       std::apply([&](auto&... v) { (app_.*method)(std::move(v)...); }, values);

@@ -18,7 +18,8 @@ struct Game_with_undo {
 
 // Runs one month once every company has submitted its decisions, writing "decisions_loaded: true"
 // for each submitted company up to the first one missing. A month that fails leaves the game
-// exactly as it was before. Returns the new Step.
+// exactly as it was before, also one that runs out of memory ("out of memory"); the month before
+// can then no longer be undone. Returns the new Step.
 [[nodiscard]] std::expected<std::int64_t, std::string> trigger_month(Game_with_undo state);
 
 // Makes the snapshot a copy of a game just made or loaded, without making it a month to undo:

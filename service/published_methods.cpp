@@ -39,6 +39,7 @@ Method_table::Method_table(App& app) : app_(app) {
   add("Load_game", &App::Load_game);
   add("List_saves", &App::List_saves);
   add("Delete_save", &App::Delete_save);
+  add("Get_autosave_problem", &App::Get_autosave_problem);
 }
 
 }  // namespace kavro

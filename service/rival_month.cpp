@@ -1,6 +1,7 @@
 // Running a month of a game with rivals: the rivals decide when the player is ready.
 #include "service/rival_month.h"
 
+#include <new>
 #include <vector>
 
 #include "simulation/league.h"
@@ -48,24 +49,36 @@ std::expected<std::int64_t, std::string> trigger_month_with_rivals(Game_with_und
   if (game.Rivals.empty()) return trigger_month(state);
   if (!players_have_submitted(game)) return std::unexpected("not all companies' decisions have been submitted");
 
-  const Rival_submissions kept = keep_rival_submissions(game);
-  submit_rival_decisions(game, Rival_choice::own);
-  const std::vector<Decisionsold> own = keep_rival_submissions(game).decisions;
-  auto stepped = trigger_month(state);
-  if (stepped) return stepped;
-
-  submit_rival_decisions(game, Rival_choice::fallback);
-  if (auto retried = trigger_month(state)) {
-    // The snapshot holds the game before the month, so an undo takes these counts back too.
-    for (std::size_t i = 0; i < game.Rivals.size(); ++i) {
-      if (!(own[i] == state.step_snapshot.Current_decisions[static_cast<std::size_t>(game.Rivals[i].Company)])) {
-        game.Rivals[i].Fallback_months += 1;
-      }
-    }
-    return retried;
+  // The rivals' deciding may run out of memory too; their submissions then go back as they were
+  // (putting back numbers allocates nothing), and a month that ran is undone by trigger_month.
+  Rival_submissions kept;
+  try {
+    kept = keep_rival_submissions(game);
+  } catch (const std::bad_alloc&) {
+    return std::unexpected(out_of_memory);
   }
-  restore_rival_submissions(game, kept);
-  return stepped;
+  try {
+    submit_rival_decisions(game, Rival_choice::own);
+    const std::vector<Decisionsold> own = keep_rival_submissions(game).decisions;
+    auto stepped = trigger_month(state);
+    if (stepped) return stepped;
+
+    submit_rival_decisions(game, Rival_choice::fallback);
+    if (auto retried = trigger_month(state)) {
+      // The snapshot holds the game before the month, so an undo takes these counts back too.
+      for (std::size_t i = 0; i < game.Rivals.size(); ++i) {
+        if (!(own[i] == state.step_snapshot.Current_decisions[static_cast<std::size_t>(game.Rivals[i].Company)])) {
+          game.Rivals[i].Fallback_months += 1;
+        }
+      }
+      return retried;
+    }
+    restore_rival_submissions(game, kept);
+    return stepped;
+  } catch (const std::bad_alloc&) {
+    restore_rival_submissions(game, kept);
+    return std::unexpected(out_of_memory);
+  }
 }
 
 }  // namespace kavro

@@ -25,6 +25,8 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <memory>
+#include <new>
 #include <string_view>
 
 #include "simulation/save/binary_form.h"
@@ -112,13 +114,15 @@ std::expected<Header, std::string> decode_header(std::string_view start, std::ui
   return h;
 }
 
-std::string now_utc() {
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  const std::tm parts = platform::utc_time(now);
+// A time as a save's Saved_at: UTC, as 2026-12-14T10:59:44Z.
+std::string utc_text(std::time_t time) {
+  const std::tm parts = platform::utc_time(time);
   char text[32];
   std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
   return text;
 }
+
+std::string now_utc() { return utc_text(std::chrono::system_clock::to_time_t(std::chrono::system_clock::now())); }
 
 std::string compress(std::string_view bytes) {
   ZSTD_CCtx* context = ZSTD_createCCtx();
@@ -163,6 +167,53 @@ std::expected<Save_summary, std::string> decode_summary(const Header& h, std::st
 }
 
 std::atomic<std::uint64_t> temporary_files_made{0};
+
+// The file's last write time as a save's Saved_at, for a save whose summary cannot be read.
+std::string file_time_utc(const std::filesystem::path& path) {
+  std::error_code error;
+  const auto written = std::filesystem::last_write_time(path, error);
+  if (error) return {};
+  const auto seconds = std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::file_clock::to_sys(written));
+  return utc_text(std::chrono::system_clock::to_time_t(seconds));
+}
+
+// Whether the `size` bytes of the file at `path` from `offset` on have the XXH3-64 `checksum`. Reads
+// a chunk at a time, so checking a save never holds more than a chunk of it.
+bool has_checksum(const std::filesystem::path& path, std::uint64_t offset, std::uint64_t size, std::uint64_t checksum) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in.seekg(static_cast<std::streamoff>(offset))) return false;
+  std::unique_ptr<XXH3_state_t, decltype(&XXH3_freeState)> state(XXH3_createState(), &XXH3_freeState);
+  if (!state || XXH3_64bits_reset(state.get()) == XXH_ERROR) throw std::bad_alloc();
+  std::string chunk(std::size_t{1} << 20, '\0');
+  while (size > 0) {
+    const std::uint64_t wanted = std::min<std::uint64_t>(size, chunk.size());
+    in.read(chunk.data(), static_cast<std::streamsize>(wanted));
+    if (static_cast<std::uint64_t>(in.gcount()) != wanted) return false;
+    XXH3_64bits_update(state.get(), chunk.data(), static_cast<std::size_t>(wanted));
+    size -= wanted;
+  }
+  return XXH3_64bits_digest(state.get()) == checksum;
+}
+
+// The summary of the save at `path` with its checksums checked, the game's too, or why it cannot be
+// loaded; the game is not unpacked.
+std::expected<Save_summary, std::string> read_checked_summary(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (!error && size > most_save_bytes) return std::unexpected(save_too_large);
+  auto start = read_file(path, header_size);
+  if (!start) return std::unexpected(start.error());
+  const auto h = decode_header(*start, error ? 0 : size);
+  if (!h) return std::unexpected(h.error());
+  auto with_summary = read_file(path, header_size + h->summary_size);
+  if (!with_summary) return std::unexpected(with_summary.error());
+  auto summary = decode_summary(*h, *with_summary);
+  if (!summary) return summary;
+  if (!has_checksum(path, header_size + h->summary_size, h->compressed_size, h->compressed_checksum)) {
+    return std::unexpected(damaged);
+  }
+  return summary;
+}
 
 }  // namespace
 
@@ -212,22 +263,39 @@ Status write_save(const std::filesystem::path& path, const Save_contents& conten
   return {};
 }
 
-std::expected<Save_summary, std::string> read_save_summary(const std::filesystem::path& path) {
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  auto start = read_file(path, header_size);
-  if (!start) return std::unexpected(start.error());
-  const auto h = decode_header(*start, error ? 0 : size);
-  if (!h) return std::unexpected(h.error());
-  auto with_summary = read_file(path, header_size + h->summary_size);
-  if (!with_summary) return std::unexpected(with_summary.error());
-  return decode_summary(*h, *with_summary);
+void remove_stale_temporary_files(const std::filesystem::path& saves_folder) {
+  const auto cutoff = std::filesystem::file_time_type::clock::now() - stale_temporary_age;
+  std::error_code failed;
+  for (const auto& entry : std::filesystem::directory_iterator(saves_folder, failed)) {
+    const std::string name = platform::path_text(entry.path().filename());
+    const bool temporary = name.starts_with('.') && name.ends_with(".tmp") &&
+                           name.find(std::string(save_extension) + ".") != std::string::npos;
+    if (!temporary || !entry.is_regular_file(failed) || entry.last_write_time(failed) > cutoff) continue;
+    std::filesystem::remove(entry.path(), failed);
+  }
 }
+
+Save_summary listed_save(const std::filesystem::path& path) {
+  Save_summary listed;
+  auto summary = read_checked_summary(path);
+  if (summary) {
+    listed = std::move(*summary);
+  } else {
+    listed.Problem = std::move(summary.error());
+    listed.Saved_at = file_time_utc(path);
+  }
+  listed.Name = platform::path_text(path.stem());  // a renamed file is listed under its file name
+  return listed;
+}
+
 
 std::expected<Game_state, std::string> read_save(const std::filesystem::path& path) {
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(path, error);
-  auto file = read_file(path, error ? header_size : static_cast<std::size_t>(std::min<std::uintmax_t>(size, largest_game_bytes)));
+  // Refused by its size before anything of it is read; a file that grows while it is read is cut
+  // at the size it had, and then fails its checks.
+  if (!error && size > most_save_bytes) return std::unexpected(save_too_large);
+  auto file = read_file(path, error ? header_size : static_cast<std::size_t>(size));
   if (!file) return std::unexpected(file.error());
   const auto h = decode_header(*file, file->size());
   if (!h) return std::unexpected(h.error());

@@ -1,6 +1,7 @@
 // Save files: the checked, compressed file form of a game and its atomic writing.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -16,6 +17,12 @@ namespace kavro {
 
 // The newest save format this program writes and reads.
 inline constexpr std::uint32_t save_format_version = 1;
+// The largest save file that is read: a game of ten million customers and hundreds of months
+// stays far below it, and a file named like a save is never read whole into memory past it.
+inline constexpr std::uintmax_t most_save_bytes = std::uintmax_t{256} << 20;
+// The error of a file over most_save_bytes.
+inline constexpr const char* save_too_large = "this save is larger than 256 MiB";
+
 // Ending of a save's file name.
 inline constexpr std::string_view save_extension = ".kavsave";
 
@@ -59,10 +66,20 @@ using platform::Write_step;
 Status write_save(const std::filesystem::path& path, const Save_contents& contents,
                   std::optional<Write_step> stop_after = std::nullopt);
 
-// The summary of the save at `path`, or why it cannot be read: "this save is damaged", "this
-// save is from a newer version of Kavro", "this file is not a Kavro save", "this save cannot be
-// read". Reads only the start of the file; the game itself is checked when it is loaded.
-std::expected<Save_summary, std::string> read_save_summary(const std::filesystem::path& path);
+// How long a temporary file of a save must have gone unwritten before it counts as left by a
+// crash: a write takes seconds, so only a write that ended without its rename is that old.
+inline constexpr std::chrono::minutes stale_temporary_age{10};
+
+// Removes the temporary files of saves (".<name>.kavsave.<process>.<n>.tmp") in `saves_folder`
+// that were last written more than stale_temporary_age ago. Best effort.
+void remove_stale_temporary_files(const std::filesystem::path& saves_folder);
+
+// What the list of saves shows of the save at `path`: its summary, named by its file, once every
+// checksum of the file matched (the game's is read a chunk at a time, never unpacked). A save that
+// cannot be loaded has its Problem ("this save is damaged", "this save is from a newer version of
+// Kavro", "this file is not a Kavro save", "this save cannot be read") and, when its summary cannot
+// be read either, the file's last write time as Saved_at.
+Save_summary listed_save(const std::filesystem::path& path);
 
 // The game saved at `path`, checked whole, or why it cannot be loaded (the texts above).
 std::expected<Game_state, std::string> read_save(const std::filesystem::path& path);

@@ -1,6 +1,9 @@
 // The names of saves: which are allowed, and the names of a game's autosave slots.
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +18,11 @@ namespace kavro {
 // every system, so it cannot leave the saves folder or name something else.
 Status check_save_name(std::string_view name);
 
+// Fails with "this name is kept for autosaves" for a name an autosave could have ("autosave-",
+// in any letter case, and more): a manual save under it would be overwritten by that game's
+// autosave, or would overwrite it.
+Status check_manual_save_name(std::string_view name);
+
 // The file of the save `name` inside the saves folder.
 std::string save_file_name(std::string_view name);
 
@@ -28,5 +36,12 @@ std::int64_t new_game_id();
 std::string autosave_name(const Game_state& game);
 // Its file.
 std::string autosave_file_name(const Game_state& game);
+
+// The game id an autosave's name holds ("autosave-1f-2" holds 0x1f), or none for another name.
+std::optional<std::int64_t> autosave_game_id(std::string_view name);
+
+// Removes the autosaves of every game but the newest `kept_games` (by their newest autosave
+// file), always keeping `current_game`'s. Best effort: a file that cannot be removed stays.
+void prune_autosaves(const std::filesystem::path& saves_folder, std::int64_t kept_games, std::int64_t current_game);
 
 }  // namespace kavro

@@ -3,11 +3,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "cmake/embed/embedded_files.h"
 #include "platform/platform.h"
+#include "service/settings_file.h"
 #include "simulation/json/json.h"
 
 namespace kavro {
@@ -30,15 +29,14 @@ std::expected<Decisionsold, std::string> load_default_decisions(const std::files
   if (!std::filesystem::exists(path, ignored)) {
     text = shipped_defaults();
   } else {
-    std::ifstream in(path, std::ios::binary);
-    if (!std::filesystem::is_regular_file(path, ignored) || !in) {
-      return std::unexpected("error loading decisions.json at '" + platform::path_text(path) + "'");
-    }
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::unexpected("error loading decisions.json at '" + platform::path_text(path) + "'");
+    auto read = read_settings_file(path);
+    if (!read) return std::unexpected(read_failure_text(read.error(), "decisions.json", path));
+    text = std::move(*read);
   }
   Decisionsold decisions;
-  if (!json::read_text(text, decisions)) return std::unexpected("error in decisions.json");
+  if (Status read = json::read_input_text(text, decisions); !read) {
+    return std::unexpected("error in decisions.json: " + read.error());
+  }
   return decisions;
 }
 

@@ -14,10 +14,14 @@ namespace {
 // A trillion: far beyond any budget a company of this game can pay, yet small enough that a year
 // of such amounts, summed in double precision, stays exact to the cent.
 constexpr double most_money = 1e12;
-// The largest yearly salary or severance per head: with max_holding employees a month's pay stays
+// The largest yearly salary or severance per head: with max_employees in each group a month's pay stays
 // far below the range of the books.
 constexpr double most_pay = 1e9;
-constexpr auto most_units = static_cast<double>(max_holding);
+// The counts a month may change come from what a company may hold: a decision can buy up to the
+// limit or sell or lay off everything held.
+constexpr auto most_machines = static_cast<double>(max_machines);
+constexpr auto most_employees = static_cast<double>(max_employees);
+constexpr auto most_warehouses = static_cast<double>(max_warehouses);
 
 constexpr Decision_range ranges[] = {
     {"Sales_projection", {0, false, most_money}},
@@ -27,13 +31,13 @@ constexpr Decision_range ranges[] = {
     {"Ecological_production_investment", {0, false, most_money}},
     {"Durability_development_investment", {0, false, most_money}},
     {"Production_target", {0, false, most_money}},
-    {"Purchase_of_machines", {0, false, most_units}},
-    {"Selling_of_machines", {0, false, most_units}},
+    {"Purchase_of_machines", {0, false, most_machines}},
+    {"Selling_of_machines", {0, false, most_machines}},
     {"Material_quality", {0, false, 10}},
     {"Percentage_of_ecological_energy", {0, false, 100}},
-    {"Purchase_of_warehouses", {-most_units, false, most_units}},
-    {"New_hires_in_production", {-most_units, false, most_units}},
-    {"New_hires_in_marketing", {-most_units, false, most_units}},
+    {"Purchase_of_warehouses", {-most_warehouses, false, most_warehouses}},
+    {"New_hires_in_production", {-most_employees, false, most_employees}},
+    {"New_hires_in_marketing", {-most_employees, false, most_employees}},
     {"Base_pay_for_production", {0, false, most_pay}},
     {"Base_pay_for_marketing", {0, false, most_pay}},
     {"Raise_for_production_personelle", {-0.5, false, 1}},

@@ -116,7 +116,7 @@ std::expected<List<Employee>, std::string> hire(List<Employee> employees, std::i
   Employee kind;
   kind.Employee_type = employee_type;
   const auto size = static_cast<std::int64_t>(employees.size());
-  if (auto checked = check_holding(size, count, "hiring", kind.get_type() + " employees"); !checked) {
+  if (auto checked = check_holding(size, count, max_employees, "hiring", kind.get_type() + " employees"); !checked) {
     return std::unexpected(checked.error());
   }
   // generate_new_employee_id gives the smallest Id in [0, size] that nobody holds; each hire

@@ -45,7 +45,7 @@ Turnover_result turnover(List<Employee> employees, float share);
 Layoff_result layoff(List<Employee> employees, std::int64_t count);
 
 // Appends `count` new employees (none for 0 or less), each numbered as generate_new_employee_id
-// would number it on the list so far. Fails when the group would exceed max_holding.
+// would number it on the list so far. Fails when the group would exceed max_employees.
 [[nodiscard]] std::expected<List<Employee>, std::string> hire(List<Employee> employees, std::int64_t count,
                                                 std::int64_t employee_type, float salary,
                                                 float working_hours, float motivation);

@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 #include "platform/platform.h"
+#include "simulation/utf8_text.h"
 
 namespace kavro {
 namespace {
@@ -21,7 +23,9 @@ void fatal(std::string_view text) {
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y/%m/%d %H:%M:%S", &local);
   std::fflush(stdout);
-  std::fprintf(stderr, "%s %.*s\n", stamp, static_cast<int>(text.size()), text.data());
+  // The message may name a path of the data folder, which can hold any bytes.
+  const std::string shown = trace_text(text);
+  std::fprintf(stderr, "%s %s\n", stamp, shown.c_str());
   std::fflush(stderr);
   if (fatal_message_display != nullptr) fatal_message_display(text);
   std::exit(1);

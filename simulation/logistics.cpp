@@ -24,7 +24,7 @@ std::expected<Logistics_entries, std::string> Company::calculate_logistics(const
   const auto held = static_cast<std::int64_t>(Warehouses.size());
   // Written as decided < -held so that the most negative count cannot overflow on negation.
   if (decided < -held) return std::unexpected("can't sell more warehouses than you have");
-  if (auto checked = check_holding(held, decided, "buying", "warehouses"); !checked) {
+  if (auto checked = check_holding(held, decided, max_warehouses, "buying", "warehouses"); !checked) {
     return std::unexpected(checked.error());
   }
 

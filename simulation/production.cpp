@@ -32,7 +32,7 @@ Status check_machine_counts(std::int64_t held, std::int64_t to_purchase, std::in
   if (to_sell < 0) return error("machines_to_sell is less than 0");
   if (to_sell > held) return error("can't sell more machines than you have");
   if (to_purchase < 0) return error("machines_to_purchase is less than 0");
-  return check_holding(held - to_sell, to_purchase, "buying", "machines");
+  return check_holding(held - to_sell, to_purchase, max_machines, "buying", "machines");
 }
 
 // A count of units from a float, truncated towards zero; fails where no int64 can hold it.

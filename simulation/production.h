@@ -44,7 +44,7 @@ struct Machine_output {
 
 // Depreciates every machine, sells `machines_to_sell` from the front and appends
 // `machines_to_purchase` copies of the machine on offer. Every count is checked before anything
-// changes: negative counts, selling more than held and holding more than max_holding fail.
+// changes: negative counts, selling more than held and holding more than max_machines fail.
 [[nodiscard]] std::expected<Machines_result, std::string> calculate_machines(List<Machine> machines,
                                                                std::int64_t machines_to_purchase,
                                                                std::int64_t machines_to_sell,

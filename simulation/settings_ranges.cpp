@@ -14,7 +14,9 @@ constexpr double most_money = 1e12;     // a balance, a stock, a book value
 constexpr double most_factor = 1e6;     // a preference's bias or spread, a product factor
 constexpr double most_customers = 1e9;  // beyond any machine's memory; the memory check says so first
 constexpr double most_base_need = 1e6;  // units one customer wants at once
-constexpr auto most_units = static_cast<double>(max_holding);
+constexpr auto most_machines = static_cast<double>(max_machines);
+constexpr auto most_employees = static_cast<double>(max_employees);
+constexpr auto most_warehouses = static_cast<double>(max_warehouses);
 
 // Checks fields in order and keeps the first failure.
 class Field_checks {
@@ -44,25 +46,25 @@ void check_product(Field_checks& checks, const std::string& at, const Product& p
 }
 
 void check_machines(Field_checks& checks, const List<Machine>& machines) {
-  checks.check("the number of Default_company.Machines", static_cast<double>(machines.size()), {0, false, most_units});
+  checks.check("the number of Default_company.Machines", static_cast<double>(machines.size()), {0, false, most_machines});
   double workers = 0;
   for (std::size_t i = 0; i < machines.size(); ++i) {
     const Machine& machine = machines[i];
     const std::string at = "Default_company.Machines[" + std::to_string(i) + "].";
     checks.check(at + "Production_capacity", static_cast<double>(machine.Production_capacity), {0, false, 1e9});
-    checks.check(at + "Required_workers", static_cast<double>(machine.Required_workers), {0, false, most_units});
-    checks.check(at + "Minimum_workers", static_cast<double>(machine.Minimum_workers), {1, false, most_units});
+    checks.check(at + "Required_workers", static_cast<double>(machine.Required_workers), {0, false, most_employees});
+    checks.check(at + "Minimum_workers", static_cast<double>(machine.Minimum_workers), {1, false, most_employees});
     checks.check(at + "Energy_use", machine.Energy_use, {0, false, 1e9});
     checks.check(at + "Value", machine.Value, {0, false, most_money});
     workers += static_cast<double>(machine.Required_workers);
   }
   // Every required worker is an employee of a new company.
-  checks.check("the sum of Default_company.Machines' Required_workers", workers, {0, false, most_units});
+  checks.check("the sum of Default_company.Machines' Required_workers", workers, {0, false, most_employees});
 }
 
 void check_warehouses(Field_checks& checks, const List<Warehouse>& warehouses) {
   checks.check("the number of Default_company.Warehouses", static_cast<double>(warehouses.size()),
-               {0, false, most_units});
+               {0, false, most_warehouses});
   for (std::size_t i = 0; i < warehouses.size(); ++i) {
     const Warehouse& warehouse = warehouses[i];
     const std::string at = "Default_company.Warehouses[" + std::to_string(i) + "].";

@@ -12,6 +12,7 @@
 #include "simulation/finances.h"
 #include "simulation/records.h"
 #include "simulation/records/finite.h"
+#include "simulation/utf8_text.h"
 
 namespace kavro {
 namespace {
@@ -52,7 +53,7 @@ void write_results(const Game_state& game, double missing_products) {
   for (std::size_t i = 0; i < game.Companies.size(); ++i) {
     const Company& company = game.Companies[i];
     const std::int64_t sold = company.Reports.back().Sales_report.Company_sales_statistics.Products_sold;
-    std::printf("Company %zu: %s:\n", i, company.Name.c_str());
+    std::printf("Company %zu: %s:\n", i, trace_text(company.Name).c_str());
     std::printf("Products sold: %" PRId64 "\n", sold);
     std::fputs("\n", stderr);
     total_sold += sold;

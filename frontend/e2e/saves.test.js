@@ -1,6 +1,9 @@
 // Saving and loading from the page in Chromium against kavro-web: a saved game continues from the main
-// menu with the same month and balance, and a damaged save is refused with its reason.
-import { readdir, readFile, writeFile } from 'node:fs/promises';
+// menu with the same month and balance, a damaged save is refused with its reason, and a failed
+// autosave is told in the top bar and the messages.
+import { execFile } from 'node:child_process';
+import { chmod, mkdir, readdir, readFile, utimes, writeFile } from 'node:fs/promises';
+import { promisify } from 'node:util';
 import path from 'node:path';
 import { afterAll, beforeAll, expect, test } from 'vitest';
 import { format_money } from '../src/lib/format.js';
@@ -13,6 +16,26 @@ beforeAll(async () => (session = await start_session()));
 afterAll(async () => session?.close());
 
 const saves_folder = () => path.join(session.server.folder, 'saves');
+
+/**
+ * Makes the saves folder one the server cannot write into (also as root, which ignores permissions:
+ * then the folder is marked immutable); resolves to a function that gives writing back, or to null
+ * where the file system lets the server write anyway.
+ */
+async function make_saves_read_only() {
+  const folder = saves_folder();
+  await mkdir(folder, { recursive: true });
+  await chmod(folder, 0o555);
+  const immutable = process.getuid?.() === 0 && (await promisify(execFile)('chattr', ['+i', folder]).then(() => true, () => false));
+  const give_back = async () => {
+    if (immutable) await promisify(execFile)('chattr', ['-i', folder]);
+    await chmod(folder, 0o755);
+  };
+  const writable = await writeFile(path.join(folder, 'probe'), '').then(() => true, () => false);
+  if (!writable) return give_back;
+  await give_back();
+  return null;
+}
 
 /** Saves the game under `name` through the drawer's game menu. */
 async function save_as(page, name) {
@@ -113,4 +136,59 @@ test('the list shows each save; a damaged save is refused with its reason and a 
   await page.locator('dialog#delete_save').getByRole('button', { name: 'Yes' }).click();
   await expect.poll(() => row('damaged').count()).toBe(0);
   expect(await readdir(saves_folder())).not.toContain('damaged.kavsave');
+});
+
+test('a failed autosave shows its marker and its warning; the next written one takes the marker away', async () => {
+  const { page } = await session.new_game({ name: 'Readonly AG', rivals: 0, seed: 5 });
+  const give_back = await make_saves_read_only();
+  if (!give_back) return; // nothing here can stop the server writing
+  const marker = page.locator('.top-bar').getByRole('status');
+  try {
+    await press_ready(page);
+    await expect.poll(() => marker.textContent()).toBe('Autosave failed');
+    expect(await marker.getAttribute('title')).toMatch(/^the save could not be written: /);
+    await page.locator('.top-bar .messages').click();
+    await expect
+      .poll(() => page.locator('.messages_panel .message').allTextContents())
+      .toContainEqual(expect.stringMatching(/Month 1: the autosave failed \(the save could not be written: .*\); it is tried again after the next month\./));
+    await animations_settled(page);
+    await screenshot(page, 'saves_autosave_failed');
+    await page.locator('.messages_panel').getByRole('button', { name: 'Close' }).click();
+  } finally {
+    await give_back();
+  }
+  await press_ready(page);
+  await expect.poll(() => marker.count()).toBe(0);
+});
+
+test('Continue with a damaged newest save loads the newest intact one and says so', async () => {
+  const { page } = await session.new_game({ name: 'Damaged AG', rivals: 0, seed: 9 });
+  await press_ready(page);
+  await press_ready(page);
+  await service(page, 'Get_autosave_problem'); // returns once both autosaves are written
+  const autosaves = (await service(page, 'List_saves')).filter((save) => save.Company_name === 'Damaged AG');
+  const newest = autosaves.find((save) => save.Month === 1);
+  // A byte of its header changed, and its file the newest of the folder.
+  const file = path.join(saves_folder(), `${newest.Name}.kavsave`);
+  const bytes = await readFile(file);
+  bytes[13] ^= 0x10;
+  await writeFile(file, bytes);
+  const later = new Date(Date.now() + 3600 * 1000);
+  await utimes(file, later, later);
+
+  await press_drawer_button(page, 'Main Menu');
+  const game_menu = page.locator('dialog#game_menu');
+  await game_menu.getByRole('button', { name: 'Quit to main menu' }).click();
+  await game_menu.getByRole('button', { name: "Don't save" }).click();
+  const menu = page.locator('.title_menu');
+  await menu.waitFor();
+  await menu.getByRole('button', { name: 'Continue' }).click();
+  const notice = page.locator('.popup_box .failure_reason');
+  await expect
+    .poll(() => notice.textContent())
+    .toMatch(new RegExp(`^The newest save "${newest.Name}" cannot be loaded \\(this save is damaged\\); Continue loaded the autosave of .* instead\\.$`));
+  expect(await service(page, 'Get_simulation_step')).toBe(0);
+  await animations_settled(page);
+  await screenshot(page, 'saves_continue_past_damaged');
+  await page.locator('.popup_box').getByRole('button', { name: 'OK' }).click();
 });

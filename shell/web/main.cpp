@@ -1,4 +1,5 @@
 // kavro-web: the game served to a browser on 127.0.0.1 until Ctrl+C or the system's request to stop.
+#include <cstdlib>
 #include <iostream>
 #include <span>
 
@@ -21,7 +22,11 @@ int main(int argc, char** argv) {
     std::cout << kavro::web_usage;
     return 0;
   }
-  if (options->token.empty()) options->token = kavro::random_token();
+  const auto token = kavro::chosen_token(*options, std::getenv("KAVRO_TOKEN"));
+  if (!token) {
+    std::cerr << "Error: " << token.error() << '\n';
+    return 2;
+  }
 
   kavro::platform::catch_stop_requests();
 
@@ -29,14 +34,14 @@ int main(int argc, char** argv) {
   kavro::App app(kavro::simulation_folder());
   const kavro::Method_table methods(app);
   const kavro::Application application = kavro::kavro_application(app, methods);
-  kavro::Web_server server(application, options->token);
+  kavro::Web_server server(application, *token);
   app.startup(&server);
   const auto port = server.start(options->port);
   if (!port) {
     std::cerr << "Error: " << port.error() << '\n';
     return 1;
   }
-  std::cout << "Kavro is served at http://127.0.0.1:" << *port << "/?token=" << options->token << std::endl;
+  std::cout << "Kavro is served at http://127.0.0.1:" << *port << "/?token=" << *token << std::endl;
 
   kavro::platform::wait_for_stop_request();
   server.stop();

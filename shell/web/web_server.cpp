@@ -3,6 +3,7 @@
 
 #include <strings.h>
 
+#include <new>
 #include <string_view>
 
 #include "service/method_table.h"
@@ -60,6 +61,9 @@ std::string_view parser_refusal_text(int status) {
   }
 }
 
+// The refusal of a path that names no call, e.g. "/call/Greet/extra".
+std::string no_call_at(const std::string& path) { return "there is no call at " + path; }
+
 bool has_body(const httplib::Request& request) {
   return request.has_header("Transfer-Encoding") ||
          (request.has_header("Content-Length") && request.get_header_value("Content-Length") != "0");
@@ -84,12 +88,29 @@ Web_server::Web_server(const Application& application, std::string token)
     response.status = refused ? refused->status : 200;
     return httplib::Server::HandlerResponse::Handled;
   });
-  // Refusals made by the parser (a malformed head, a target too long) get the same JSON form.
-  router_.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& response) {
+  // Refusals made by the parser (a malformed head, a target too long) get the same JSON form; a
+  // call to a path no route serves is named by its path.
+  router_.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request& request,
+                                                                    httplib::Response& response) {
     if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-    answer_error(response, response.status, parser_refusal_text(response.status));
+    if (response.status == 404) {
+      answer_error(response, 404, no_call_at(request.path));
+    } else {
+      answer_error(response, response.status, parser_refusal_text(response.status));
+    }
     return httplib::Server::HandlerResponse::Handled;
   }));
+  // What escapes a handler: running out of memory is named; the method table answers it for a
+  // call, this is for the rest of the answer.
+  router_.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr thrown) {
+    try {
+      std::rethrow_exception(thrown);
+    } catch (const std::bad_alloc&) {
+      answer_error(response, 500, out_of_memory);
+    } catch (...) {
+      answer_error(response, 500, "the request failed inside the server");
+    }
+  });
   router_.Get(R"(/.*)", [this](const httplib::Request& request, httplib::Response& response) {
     serve_page(request, response);
   });
@@ -149,7 +170,7 @@ std::optional<Web_server::Refusal> Web_server::refusal_before_body(const httplib
     return std::nullopt;
   }
   if (request.method != "POST") return Refusal{405, "only GET and POST are served"};
-  if (!request.path.starts_with("/call/")) return Refusal{404, "no such call"};
+  if (!request.path.starts_with("/call/")) return Refusal{404, no_call_at(request.path)};
   if (!same_secret(request.get_header_value("X-Kavro-Token"), token_))
     return Refusal{403, "missing or wrong X-Kavro-Token"};
   const std::string encoding = request.get_header_value("Content-Encoding");

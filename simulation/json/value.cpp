@@ -45,8 +45,11 @@ class Tree_builder : public nlohmann::json_sax<nlohmann::json> {
   bool end_object() override { return close(); }
   bool start_array(std::size_t) override { return open(Value::Kind::array); }
   bool end_array() override { return close(); }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
-    error = e.what();
+  // The parser's own message speaks of its internals (exception numbers, token names); the
+  // reader says where the text stops being JSON, as the offset of the byte it failed at (the
+  // parser counts the bytes it read, that one included).
+  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) override {
+    error = "not valid JSON at byte " + std::to_string(position > 0 ? position - 1 : 0);
     return false;
   }
 
@@ -96,7 +99,7 @@ class Tree_builder : public nlohmann::json_sax<nlohmann::json> {
 std::expected<Value, std::string> parse(std::string_view text) {
   Tree_builder builder;
   const bool ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder);
-  if (!ok) return std::unexpected(builder.error.empty() ? std::string("malformed JSON") : builder.error);
+  if (!ok) return std::unexpected(builder.error.empty() ? std::string("not valid JSON") : builder.error);
   return std::move(builder.root);
 }
 

@@ -8,6 +8,7 @@
 
 #include "simulation/generation.h"
 #include "simulation/rivals/characters.h"
+#include "simulation/utf8_text.h"
 
 namespace kavro {
 namespace {
@@ -16,16 +17,20 @@ constexpr std::array<std::string_view, most_rivals> rival_names{
     "Northwind Devices", "Brightcore", "Alder & Sons", "Quantix", "Meridian Works", "Solano Goods", "Vireo Labs"};
 
 bool is_blank(const std::string& text) {
-  return std::all_of(text.begin(), text.end(), [](unsigned char c) { return c == ' ' || c == '\t'; });
+  return std::all_of(text.begin(), text.end(), [](unsigned char c) { return c == ' '; });
 }
 
 }  // namespace
 
 Status check_game_setup(const Game_setup& setup) {
   if (is_blank(setup.Company_name)) return error("company name must not be empty");
-  if (setup.Company_name.size() > longest_company_name) {
+  // Counted in characters, as the player typed them; text that is not UTF-8 has none to count.
+  const std::optional<std::size_t> characters = utf8_characters(setup.Company_name);
+  if (!characters) return error("company name must be UTF-8 text");
+  if (*characters > longest_company_name) {
     return error("company name must be at most " + std::to_string(longest_company_name) + " characters");
   }
+  if (has_control_character(setup.Company_name)) return error("company name must not hold control characters");
   if (setup.Rivals < 0 || setup.Rivals > most_rivals) return error("rivals must be between 0 and 7");
   if (!find_difficulty(setup.Difficulty)) return error("difficulty must be easy, normal or hard");
   if (setup.Length != 0 && setup.Length != 12 && setup.Length != 24 && setup.Length != 48) {

@@ -17,13 +17,13 @@ bool is_known_key(std::string_view key) {
 
 std::expected<Rules, std::string> read_rules(std::string_view text) {
   const auto parsed = json::parse(text);
-  if (!parsed) return std::unexpected("rules file is not valid JSON: " + parsed.error());
+  if (!parsed) return std::unexpected(parsed.error());
   if (parsed->kind != json::Value::Kind::object) return std::unexpected("rules file must hold a JSON object");
   for (const auto& [key, value] : parsed->members) {
     if (!is_known_key(key)) return std::unexpected("unknown rule " + key);
   }
   Rules rules;
-  if (!json::read(*parsed, rules)) return std::unexpected("a rule in the rules file has a value of the wrong kind");
+  if (Status read = json::read_input(*parsed, rules); !read) return std::unexpected(read.error());
   if (Status checked = check_rules(rules); !checked) return std::unexpected(checked.error());
   return rules;
 }

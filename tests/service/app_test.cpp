@@ -42,7 +42,7 @@ TEST_F(App_test, PublishesEveryMethodInDefinitionOrder) {
                                       "Get_working_decisions", "Get_company_state", "Get_history", "Forecast_month",
                                       "Get_messages", "Start_game", "Get_game_setup", "Get_rivals", "Get_league_table",
                                       "Get_market_share_history", "Get_game_result", "Save_game", "Load_game",
-                                      "List_saves", "Delete_save"}));
+                                      "List_saves", "Delete_save", "Get_autosave_problem"}));
   EXPECT_EQ(ok("Greet", "[\"Ada\"]"), "\"Hello Ada, It's show time!\"");
 }
 
@@ -199,7 +199,7 @@ TEST_F(App_test, LoadingKeepsWhatTheFileLeavesOut) {
   ASSERT_EQ(ok("Initial_app_load"), "null");
 
   folder_.write_sim_config("{");
-  EXPECT_EQ(failure("Initial_app_load"), "error in sim_config.json");
+  EXPECT_EQ(failure("Initial_app_load"), "error in sim_config.json: not valid JSON at byte 1");
   ASSERT_EQ(ok("New_simulation"), "-1");
   EXPECT_EQ(ok("Get_bank_balance", "[0]"), "1000000");
 
@@ -212,7 +212,7 @@ TEST_F(App_test, LoadingKeepsWhatTheFileLeavesOut) {
 
   // A value of the wrong kind: the error, and nothing of the file applied.
   folder_.write_sim_config(R"({"Population_size": "many", "Default_company": {"Balance": 777}})");
-  EXPECT_EQ(failure("Initial_app_load"), "error in sim_config.json");
+  EXPECT_EQ(failure("Initial_app_load"), "error in sim_config.json: Population_size has a value of the wrong kind");
   ASSERT_EQ(ok("New_simulation"), "-1");
   EXPECT_EQ(ok("Get_bank_balance", "[0]"), "1000000");
   EXPECT_EQ(ok("Get_current_stock", "[0]"), "42");

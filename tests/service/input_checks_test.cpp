@@ -26,9 +26,11 @@ TEST_F(Input_checks_test, DecisionsOutOfRangeAreRefusedWithTheFieldInPlainWords)
       {R"({"Working_hours_for_production":0})", "Working hours for production must be above 0"},
       {R"({"Working_hours_for_marketing":24.5})", "Working hours for marketing must be 24 or less"},
       {R"({"Severance_for_marketing_personelle":-5})", "Severance for marketing personelle must be 0 or more"},
-      {R"({"Purchase_of_machines":100001})", "Purchase of machines must be 100000 or less"},
+      {R"({"Purchase_of_machines":1001})", "Purchase of machines must be 1000 or less"},
+      {R"({"Purchase_of_warehouses":-1001})", "Purchase of warehouses must be -1000 or more"},
       {R"({"Selling_of_machines":-1})", "Selling of machines must be 0 or more"},
-      {R"({"New_hires_in_marketing":-100001})", "New hires in marketing must be -100000 or more"},
+      {R"({"New_hires_in_marketing":-5001})", "New hires in marketing must be -5000 or more"},
+      {R"({"New_hires_in_production":5001})", "New hires in production must be 5000 or less"},
       {R"({"Increase_of_loans":1e13})", "Increase of loans must be 1000000000000 or less"},
   };
   const Decisionsold before = sensible_decisions();
@@ -108,6 +110,12 @@ TEST_F(Input_checks_test, NullArgumentsAndMalformedJsonAreRefusedWithOurOwnText)
       {"Greet", "[null]", "argument 1 of Greet is null"},
       {"Trigger_simulation", "[null]", "argument 1 of Trigger_simulation is null"},
       {"Submit_decisions", "[0,null]", "argument 2 of Submit_decisions is null"},
+      // A null inside a record is refused as a null argument is, never read as 0.
+      {"Submit_decisions", R"([0,{"Material_quality":null}])", "argument 2 of Submit_decisions: Material_quality is null"},
+      {"Forecast_month", R"([0,{"Marketing":"lots"}])",
+       "argument 2 of Forecast_month: Marketing has a value of the wrong kind"},
+      {"Start_game", R"([{"Company_name":null,"Rivals":1}])", "argument 1 of Start_game: Company_name is null"},
+      {"Get_bank_balance", "[\"0\"]", "argument 1 of Get_bank_balance has the wrong kind"},
       {"Get_bank_balance", "[0", "the arguments of Get_bank_balance are not valid JSON"},
       {"Greet", "[\"\\ud800 unpaired\"]", "the arguments of Greet are not valid JSON"},
   };
@@ -118,6 +126,25 @@ TEST_F(Input_checks_test, NullArgumentsAndMalformedJsonAreRefusedWithOurOwnText)
     EXPECT_EQ(result.error().text, c.error);
   }
   EXPECT_EQ(ok("Get_simulation_step"), "-1");
+  EXPECT_EQ(record<Decisionsold>("Get_working_decisions", "[0]").Material_quality, 1) << "the submission went nowhere";
+}
+
+TEST_F(Input_checks_test, SettingsFilesOfTheWrongKindNameTheKey) {
+  const struct {
+    std::string text;
+    std::string error;
+  } cases[] = {
+      {R"({"Population_size": "x"})", "error in sim_config.json: Population_size has a value of the wrong kind"},
+      {R"({"Default_company": {"Machines": [{}, {"Value": null}]}})",
+       "error in sim_config.json: Default_company.Machines[1].Value is null"},
+      {R"({"Default_company": {"Offer": {"Price": [1]}}})",
+       "error in sim_config.json: Default_company.Offer.Price has a value of the wrong kind"},
+      {R"({"Min_base_need": NaN})", "error in sim_config.json: not valid JSON at byte 18"},
+  };
+  for (const auto& c : cases) {
+    folder_.write_sim_config(c.text);
+    EXPECT_EQ(failure("Initial_app_load"), c.error) << c.text;
+  }
 }
 
 TEST_F(Input_checks_test, SettingsThatCannotMakeAGameAreRefusedAtLoadNamingTheField) {
@@ -135,9 +162,9 @@ TEST_F(Input_checks_test, SettingsThatCannotMakeAGameAreRefusedAtLoadNamingTheFi
       {R"({"Price_bias":3e38})", "error in sim_config.json: Price_bias must be 1000000 or less"},
       {R"({"Default_company":{"Offer":{"Price":-1}}})", "error in sim_config.json: Default_company.Offer.Price must be 0 or more"},
       {R"({"Default_company":{"Machines":[{"Required_workers":1000000000,"Minimum_workers":1}]}})",
-       "error in sim_config.json: Default_company.Machines[0].Required_workers must be 100000 or less"},
-      {R"({"Default_company":{"Machines":[{"Required_workers":60000,"Minimum_workers":1},{"Required_workers":60000,"Minimum_workers":1}]}})",
-       "error in sim_config.json: the sum of Default_company.Machines' Required_workers must be 100000 or less"},
+       "error in sim_config.json: Default_company.Machines[0].Required_workers must be 5000 or less"},
+      {R"({"Default_company":{"Machines":[{"Required_workers":3000,"Minimum_workers":1},{"Required_workers":3000,"Minimum_workers":1}]}})",
+       "error in sim_config.json: the sum of Default_company.Machines' Required_workers must be 5000 or less"},
       {R"({"Default_company":{"Machines":[{"Required_workers":5,"Minimum_workers":0}]}})",
        "error in sim_config.json: Default_company.Machines[0].Minimum_workers must be 1 or more"},
       {R"({"Default_company":{"Warehouses":[{"Capacity":-1}]}})",
@@ -185,6 +212,30 @@ TEST_F(Input_checks_test, ASettingsFileOver16MiBIsRefusedBeforeItIsRead) {
   text += ' ';
   folder_.write_sim_config(text);
   EXPECT_EQ(failure("Initial_app_load"), "sim_config.json at '" + path + "' is larger than 16 MiB");
+}
+
+TEST_F(Input_checks_test, EverySettingsFileOver16MiBIsRefusedByTheCallThatReadsIt) {
+  new_game();
+  struct Case {
+    const char* file;
+    const char* method;
+    const char* arguments;
+  };
+  const Case cases[] = {
+      {"defaults/rules.json", "Start_game", R"([{"Company_name":"Ada","Rivals":0,"Difficulty":"easy","Length":12,"Seed":1}])"},
+      {"defaults/decisions.json", "Get_working_decisions", "[0]"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = folder_.path() + c.file;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path) << "{}";
+    // A hole up to a byte past the limit: the file is refused by its size, never read.
+    std::filesystem::resize_file(path, 16 * 1024 * 1024 + 1);
+    EXPECT_EQ(failure(c.method, c.arguments),
+              std::filesystem::path(c.file).filename().string() + " at '" + path + "' is larger than 16 MiB");
+    std::filesystem::remove(path);
+  }
+  EXPECT_EQ(ok("Get_simulation_step"), "-1");
 }
 
 }  // namespace

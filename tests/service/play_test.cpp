@@ -164,7 +164,7 @@ TEST_F(Play_test, TheDataFoldersDefaultDecisionsCountAndABadFileIsNamed) {
   EXPECT_EQ(decisions.Working_hours_for_marketing, 0);  // missing keys are 0
 
   write_default_decisions("{\"Marketing\": ");
-  EXPECT_EQ(failure("Get_working_decisions", "[0]"), "error in decisions.json");
+  EXPECT_EQ(failure("Get_working_decisions", "[0]"), "error in decisions.json: not valid JSON at byte 14");
   // The defaults are read only for a company without decisions of its own, and this game has no
   // other company.
   ok("Forecast_month", forecast_arguments(sensible_decisions()));

@@ -11,6 +11,7 @@
 #include "service/save_names.h"
 #include "simulation/generation.h"
 #include "simulation/save/game_bytes.h"
+#include "tests/service/read_only_folder.h"
 #include "tests/service/service_fixture.h"
 
 namespace kavro::service_testing {
@@ -135,6 +136,13 @@ TEST_F(Saves_test, EveryDamagedFileIsRefusedAndTheGameStaysAsItWas) {
     write_bytes("broken", c.bytes);
     EXPECT_EQ(failure("Load_game", "[\"broken\"]"), c.error);
     EXPECT_EQ(last_month_as_the_page_reads_it(), before);
+    // The list tells it by the same checks, the game's checksum included, without unpacking it.
+    const auto listed = record<List<Save_summary>>("List_saves");
+    const auto broken = std::ranges::find(listed, std::string("broken"), &Save_summary::Name);
+    ASSERT_NE(broken, listed.end());
+    EXPECT_EQ(broken->Problem, c.error);
+    EXPECT_FALSE(broken->Saved_at.empty()) << "a save that cannot be loaded still has a time to be ordered by";
+    EXPECT_EQ(listed.back().Name, "broken");
   }
   std::filesystem::remove(save_path("broken"));
   std::filesystem::create_directory(save_path("broken"));
@@ -152,6 +160,25 @@ TEST_F(Saves_test, EveryDamagedFileIsRefusedAndTheGameStaysAsItWas) {
   EXPECT_EQ(listed_good->Problem, "");
   EXPECT_EQ(saves.back().Name, "broken");
   EXPECT_EQ(saves.back().Problem, "this save is from a newer version of Kavro");
+}
+
+TEST_F(Saves_test, AFileOver256MiBIsRefusedBeforeItIsRead) {
+  new_game(500);
+  play_month();
+  ASSERT_EQ(ok("Save_game", "[\"huge\"]"), "null");
+  const std::string before = last_month_as_the_page_reads_it();
+  // A save's bytes, then a hole up to 2 GB: read whole, it would take 2 GB of memory.
+  std::filesystem::resize_file(save_path("huge"), std::uintmax_t{2} << 30);
+  EXPECT_EQ(failure("Load_game", "[\"huge\"]"), "this save is larger than 256 MiB");
+  EXPECT_EQ(last_month_as_the_page_reads_it(), before);
+  app_.wait_for_autosave();
+  const auto listed = record<List<Save_summary>>("List_saves");
+  const auto huge = std::ranges::find(listed, std::string("huge"), &Save_summary::Name);
+  ASSERT_NE(huge, listed.end());
+  EXPECT_EQ(huge->Problem, "this save is larger than 256 MiB");
+  // At the limit itself the file is read, and found damaged by its length.
+  std::filesystem::resize_file(save_path("huge"), most_save_bytes);
+  EXPECT_EQ(failure("Load_game", "[\"huge\"]"), "this save is damaged");
 }
 
 TEST_F(Saves_test, AWriteStoppedAtAnyStepLeavesALoadableSave) {
@@ -222,6 +249,63 @@ TEST_F(Saves_test, ListAndDeleteSaves) {
   EXPECT_EQ(failure("Load_game", "[\"first\"]"), "this save does not exist");
 }
 
+TEST_F(Saves_test, AutosavesKeepTheNewestGamesTheSettingSays) {
+  std::ofstream(folder_.saves().parent_path() / "config" / "config.json") << R"({"Autosave_games": 2})";
+  std::set<std::int64_t> games;
+  for (int game = 0; game < 4; ++game) {
+    new_game(300);
+    play_month();
+    app_.wait_for_autosave();
+    for (const Save_summary& save : record<List<Save_summary>>("List_saves")) games.insert(save.Game_id);
+  }
+  ASSERT_EQ(ok("Save_game", "[\"manual\"]"), "null");
+  play_month();
+  app_.wait_for_autosave();
+  std::set<std::int64_t> kept;
+  std::size_t manual = 0;
+  for (const Save_summary& save : record<List<Save_summary>>("List_saves")) {
+    if (save.Autosave) kept.insert(save.Game_id);
+    manual += save.Name == "manual" ? 1 : 0;
+  }
+  EXPECT_EQ(games.size(), 4u);
+  EXPECT_EQ(kept.size(), 2u) << "the running game and the one before";
+  EXPECT_EQ(manual, 1u) << "a manual save is never pruned";
+
+  std::ofstream(folder_.saves().parent_path() / "config" / "config.json") << R"({"Autosave_games": 0})";
+  EXPECT_EQ(failure("Initial_app_load"), "error in config.json: Autosave_games must be 1 or more");
+}
+
+TEST_F(Saves_test, CleanUpTouchesOnlyWhatIsLeftOverOrAsked) {
+  new_game(300);
+  play_month();
+  app_.wait_for_autosave();
+  // A temporary file a crash left long ago goes when the service starts; one being written stays.
+  const std::filesystem::path stale = folder_.saves() / ".crash.kavsave.4242.0.tmp";
+  const std::filesystem::path fresh = folder_.saves() / ".busy.kavsave.4243.0.tmp";
+  std::ofstream(stale) << "half";
+  std::ofstream(fresh) << "half";
+  std::filesystem::last_write_time(stale, std::filesystem::file_time_type::clock::now() - stale_temporary_age -
+                                              std::chrono::minutes(1));
+  {
+    App restarted(folder_.path(), folder_.saves());
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(fresh));
+  }
+
+  // A manual save cannot take a name an autosave could have.
+  const std::string autosave = record<List<Save_summary>>("List_saves")[0].Name;
+  for (const std::string& name : {autosave, std::string("AutoSave-1f-2"), std::string("autosave-mine")}) {
+    EXPECT_EQ(failure("Save_game", "[\"" + name + "\"]"), "this name is kept for autosaves") << name;
+  }
+  EXPECT_EQ(ok("Load_game", "[\"" + autosave + "\"]"), "0");
+
+  // Delete_save removes save files only.
+  std::filesystem::create_directory(save_path("folder"));
+  EXPECT_EQ(failure("Delete_save", "[\"folder\"]"), "this is not a save file");
+  EXPECT_TRUE(std::filesystem::is_directory(save_path("folder")));
+  EXPECT_EQ(ok("Delete_save", "[\"" + autosave + "\"]"), "null");
+}
+
 TEST_F(Saves_test, TheAutosaveKeepsTheLastThreeMonthsOfTheGame) {
   new_game(2'000);
   for (int month = 0; month < 5; ++month) play_month();
@@ -243,6 +327,46 @@ TEST_F(Saves_test, TheAutosaveKeepsTheLastThreeMonthsOfTheGame) {
   play_month();
   app_.wait_for_autosave();
   EXPECT_EQ(record<List<Save_summary>>("List_saves").size(), 4u);
+}
+
+TEST_F(Saves_test, AFailedAutosaveIsAWarningAndIsTriedAgainAfterTheNextMonth) {
+  new_game(500);
+  const auto warnings = [&] {
+    std::vector<Message> found;
+    for (const Message& message : record<List<Message>>("Get_messages", "[0]")) {
+      if (message.Text.find("autosave") != std::string::npos) found.push_back(message);
+    }
+    return found;
+  };
+  {
+    const Read_only_folder read_only(folder_.saves());
+    if (!read_only.holds()) GTEST_SKIP() << "this file system lets the test's user write into any folder";
+    EXPECT_EQ(play_month(), "0");  // the month stands
+    const std::string problem = record<std::string>("Get_autosave_problem");
+    EXPECT_TRUE(problem.starts_with("the save could not be written: ")) << problem;
+    const std::vector<Message> told = warnings();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].Step, 0);
+    EXPECT_EQ(told[0].Severity, "warning");
+    EXPECT_EQ(told[0].Text, "Month 1: the autosave failed (" + problem + "); it is tried again after the next month.");
+  }
+  // Once the folder can be written again, the next month's autosave goes through.
+  EXPECT_EQ(play_month(), "1");
+  EXPECT_EQ(record<std::string>("Get_autosave_problem"), "");
+  EXPECT_EQ(warnings().size(), 1u) << "the warning of the first month stays";
+  const auto saves = record<List<Save_summary>>("List_saves");
+  ASSERT_EQ(saves.size(), 1u);
+  EXPECT_EQ(saves[0].Month, 1);
+  // Undoing a month whose autosave failed forgets its warning with it.
+  {
+    const Read_only_folder read_only(folder_.saves());
+    EXPECT_EQ(play_month(), "2");
+    EXPECT_NE(record<std::string>("Get_autosave_problem"), "");
+  }
+  EXPECT_EQ(warnings().size(), 2u);
+  ASSERT_EQ(ok("Revert_simulation"), "1");
+  ASSERT_EQ(warnings().size(), 1u);
+  EXPECT_EQ(warnings()[0].Step, 0);
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -86,6 +88,16 @@ TEST_F(Web_shell, serves_every_page_file_with_its_type_and_index_html_at_the_roo
   const auto missing = client.Get("/assets/no-such-file.js");
   ASSERT_TRUE(missing);
   EXPECT_EQ(missing->status, 404);
+}
+
+TEST_F(Web_shell, a_call_to_a_path_no_call_has_is_named_by_its_path) {
+  httplib::Client client("127.0.0.1", port_);
+  for (const char* path : {"/call/Greet/extra", "/calls/Greet", "/"}) {
+    const auto answer = client.Post(path, {{"X-Kavro-Token", "test-token-for-the-suite"}}, "[]", "application/json");
+    ASSERT_TRUE(answer) << path;
+    EXPECT_EQ(answer->status, 404) << path;
+    EXPECT_EQ(answer->body, std::string("{\"error\":\"there is no call at ") + path + "\"}");
+  }
 }
 
 TEST_F(Web_shell, answers_calls_with_the_result_or_the_methods_error) {
@@ -329,9 +341,60 @@ TEST(Web_shell_start, refuses_a_bad_command_line_with_the_reason) {
 TEST(Web_shell_start, prints_its_usage_for_help_and_stops) {
   for (const char* arguments : {"--help", "-h", "--port 0 --help"}) {
     Running_web_shell shell(arguments);
-    EXPECT_EQ(shell.address_line(), "usage: kavro-web [--port N] [--token T] [--help]\n") << arguments;
+    EXPECT_EQ(shell.address_line(), "usage: kavro-web [--port N] [--token T | --token-file F] [--help]\n") << arguments;
     EXPECT_EQ(shell.wait_for_exit(), 0) << arguments;
   }
+}
+
+// KAVRO_TOKEN set while it lives.
+class Environment_token {
+ public:
+  explicit Environment_token(const char* token) { ::setenv("KAVRO_TOKEN", token, 1); }
+  ~Environment_token() { ::unsetenv("KAVRO_TOKEN"); }
+  Environment_token(const Environment_token&) = delete;
+  Environment_token& operator=(const Environment_token&) = delete;
+};
+
+TEST(Web_shell_start, takes_its_token_from_a_file_or_the_environment_unseen_by_ps) {
+  const fs::path file = fs::temp_directory_path() / ("kavro-web-token-" + std::to_string(::getpid()));
+  std::ofstream(file) << "from-the-file-0123456789\r\n";
+  const auto served_token = [](const std::string& arguments) {
+    Running_web_shell shell(arguments);
+    std::smatch match;
+    EXPECT_TRUE(std::regex_match(shell.address_line(), match, address_pattern)) << shell.address_line();
+    EXPECT_EQ(shell.stop(), 0);
+    return match.size() > 2 ? match[2].str() : "";
+  };
+  EXPECT_EQ(served_token("--port 0 --token-file '" + file.string() + "'"), "from-the-file-0123456789");
+  {
+    const Environment_token environment("from-the-environment-0123");
+    EXPECT_EQ(served_token("--port 0"), "from-the-environment-0123");
+    EXPECT_EQ(served_token("--port 0 --token-file '" + file.string() + "'"), "from-the-file-0123456789");
+    EXPECT_EQ(served_token("--port 0 --token abcdefghijklmnop"), "abcdefghijklmnop");
+  }
+
+  const fs::path short_file = file.string() + "-short";
+  std::ofstream(short_file) << "short\n";
+  const std::vector<std::pair<std::string, std::string>> refusals{
+      {"--token-file '" + short_file.string() + "'",
+       "Error: the token in " + short_file.string() + " needs at least 16 characters, not 5\n"},
+      {"--token-file /nonexistent/token", "Error: cannot read the token file /nonexistent/token\n"},
+      {"--token abcdefghijklmnop --token-file '" + file.string() + "'",
+       "Error: --token and --token-file cannot both be given\n"},
+  };
+  for (const auto& [arguments, message] : refusals) {
+    Running_web_shell shell(arguments + " 2>&1");
+    EXPECT_EQ(shell.address_line(), message) << arguments;
+    EXPECT_EQ(shell.wait_for_exit(), 2) << arguments;
+  }
+  {
+    const Environment_token environment("tiny");
+    Running_web_shell shell("2>&1");
+    EXPECT_EQ(shell.address_line(), "Error: KAVRO_TOKEN needs at least 16 characters, not 4\n");
+    EXPECT_EQ(shell.wait_for_exit(), 2);
+  }
+  fs::remove(file);
+  fs::remove(short_file);
 }
 
 TEST(Web_shell_start, takes_a_token_of_sixteen_characters) {

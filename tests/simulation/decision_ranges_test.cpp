@@ -32,7 +32,7 @@ TEST(DecisionRanges, BoundsAreWhereTheTableSays) {
   EXPECT_TRUE(with([](Decisionsold& d) { d.Raise_for_production_personelle = -0.5f; }));
   EXPECT_TRUE(with([](Decisionsold& d) { d.Raise_for_production_personelle = 1; }));
   EXPECT_TRUE(with([](Decisionsold& d) { d.Working_hours_for_production = 24; }));
-  EXPECT_TRUE(with([](Decisionsold& d) { d.New_hires_in_production = -100000; }));
+  EXPECT_TRUE(with([](Decisionsold& d) { d.New_hires_in_production = -5000; }));
   EXPECT_EQ(with([](Decisionsold& d) { d.Raise_for_production_personelle = std::nextafter(1.0f, 2.0f); }),
             error("Raise for production personelle must be 1 or less"));
   EXPECT_EQ(with([](Decisionsold& d) { d.Working_hours_for_marketing = std::numeric_limits<float>::denorm_min(); }),

@@ -110,7 +110,7 @@ TEST(Hire, NothingForZeroOrLessAndAnErrorBeyondTheLimit) {
   EXPECT_EQ(hire(group, -2, 0, 1.0f, 8.0f, 1.0f), group);
   const auto absurd = hire(group, 1'000'000'000'000, 0, 1.0f, 8.0f, 1.0f);
   ASSERT_FALSE(absurd);
-  EXPECT_EQ(absurd.error(), "hiring 1000000000000 production employees would exceed the limit of 100000 held");
+  EXPECT_EQ(absurd.error(), "hiring 1000000000000 production employees would exceed the limit of 5000 held");
   EXPECT_FALSE(hire(group, std::numeric_limits<std::int64_t>::max(), 1, 1.0f, 8.0f, 1.0f));
 }
 

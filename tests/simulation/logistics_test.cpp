@@ -92,7 +92,7 @@ TEST(Logistics, RefusesToSellMoreThanHeldOrToBuyBeyondTheLimitAndChangesNothing)
   const Refusal cases[] = {
       {1, -2, "can't sell more warehouses than you have"},
       {0, std::numeric_limits<std::int64_t>::min(), "can't sell more warehouses than you have"},
-      {1, 1'000'000'000'000, "buying 1000000000000 warehouses would exceed the limit of 100000 held"},
+      {1, 1'000'000'000'000, "buying 1000000000000 warehouses would exceed the limit of 1000 held"},
   };
   for (const Refusal& c : cases) {
     Company company = holding(c.held);

@@ -123,9 +123,9 @@ TEST(Machines, RefusesBadCountsBeforeChangingAnything) {
   const Case cases[] = {{0, -1, "machines_to_sell is less than 0"},
                         {-1, 0, "machines_to_purchase is less than 0"},
                         {0, 3, "can't sell more machines than you have"},
-                        {1'000'000'000'000, 0, "buying 1000000000000 machines would exceed the limit of 100000 held"},
+                        {1'000'000'000'000, 0, "buying 1000000000000 machines would exceed the limit of 1000 held"},
                         {std::numeric_limits<std::int64_t>::max(), 2,
-                         "buying 9223372036854775807 machines would exceed the limit of 100000 held"}};
+                         "buying 9223372036854775807 machines would exceed the limit of 1000 held"}};
   for (const Case& c : cases) {
     const auto result = calculate_machines({machine(), machine()}, c.purchase, c.sell, machine(),
                                            Production_report{}, fixture::factors());

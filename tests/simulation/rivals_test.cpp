@@ -156,9 +156,18 @@ TEST(Rival_strategy, AnEasyRivalKeepsItsPriceBetweenItsQuarterlyLooks) {
   EXPECT_NE(decide_rival_month({1, "price_fighter", "normal", 0}, view, 3).Selling_price, 123);
 }
 
+// `count` times "é", two bytes each.
+std::string e_acute(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += "\xC3\xA9";
+  return text;
+}
+
 TEST(Game_setup_checks, RefuseEachFaultWithItsText) {
   const Game_setup sound{"Ada Works", 3, "normal", 24, 0};
   EXPECT_TRUE(check_game_setup(sound));
+  // A name is measured in characters, not bytes.
+  EXPECT_TRUE(check_game_setup({e_acute(40), 3, "normal", 24, 0}));
   struct Case {
     Game_setup setup;
     std::string text;
@@ -167,6 +176,12 @@ TEST(Game_setup_checks, RefuseEachFaultWithItsText) {
       {{"", 3, "normal", 24, 0}, "company name must not be empty"},
       {{"   ", 3, "normal", 24, 0}, "company name must not be empty"},
       {{std::string(41, 'x'), 3, "normal", 24, 0}, "company name must be at most 40 characters"},
+      {{e_acute(41), 3, "normal", 24, 0}, "company name must be at most 40 characters"},
+      {{"Ada\xC3", 3, "normal", 24, 0}, "company name must be UTF-8 text"},
+      {{"Ada\x1B[2J", 3, "normal", 24, 0}, "company name must not hold control characters"},
+      {{"Ada\nCompany 9", 3, "normal", 24, 0}, "company name must not hold control characters"},
+      {{"\t", 3, "normal", 24, 0}, "company name must not hold control characters"},
+      {{"Ada\xC2\x85", 3, "normal", 24, 0}, "company name must not hold control characters"},
       {{"Ada", -1, "normal", 24, 0}, "rivals must be between 0 and 7"},
       {{"Ada", 8, "normal", 24, 0}, "rivals must be between 0 and 7"},
       {{"Ada", 3, "Normal", 24, 0}, "difficulty must be easy, normal or hard"},

@@ -79,14 +79,18 @@ TEST(RulesFile, RefusesWhatIsNotARuleOrOutOfRange) {
       {"{\"Promotion_apeal\": 1}", "unknown rule Promotion_apeal"},
       {"{\"Promotion_memory\": 1}", "Promotion_memory must be 0.99 or less"},
       {"{\"Credit_limit\": -5}", "Credit_limit must be 0 or more"},
-      {"{\"Product_lifetime\": \"six\"}", "a rule in the rules file has a value of the wrong kind"},
+      {"{\"Product_lifetime\": \"six\"}", "Product_lifetime has a value of the wrong kind"},
+      {"{\"Product_lifetime\": 120.5}", "Product_lifetime has a value of the wrong kind"},
+      {"{\"Skill_ceiling\": 1e308}", "Skill_ceiling has a value of the wrong kind"},
+      {"{\"Material_price\": null}", "Material_price is null"},
+      {"{\"Skill_ceiling\": NaN}", "not valid JSON at byte 18"},
+      {"{", "not valid JSON at byte 1"},
   };
   for (const auto& c : cases) {
     const auto rules = read_rules(c.text);
     ASSERT_FALSE(rules) << c.text;
     EXPECT_EQ(rules.error(), c.error);
   }
-  EXPECT_FALSE(read_rules("{"));
   const auto partial = read_rules("{\"Interest_rate\": 0.02}");
   ASSERT_TRUE(partial);
   Rules expected;

@@ -144,6 +144,18 @@ TEST(SimulateStep, WritesItsTraceAndResultsOnTheirStreams) {
       << streams.err;
 }
 
+TEST(SimulateStep, PrintsACompanysNameEscaped) {
+  // A name from a save made elsewhere can hold anything; printed raw it would retitle the
+  // terminal and forge a line of the trace.
+  Game_state game = game_ready_to_run(1);
+  game.Companies[0].Name = "Ada\x1B]0;pwned\x07\nCompany 9: forged";
+  Status status;
+  const Streams streams = run_step(game, status);
+  ASSERT_TRUE(status) << status.error();
+  EXPECT_NE(streams.out.find("Company 0: Ada\\x1B]0;pwned\\x07\\x0ACompany 9: forged:\n"), std::string::npos) << streams.out;
+  EXPECT_EQ(streams.out.find('\x1B'), std::string::npos);
+}
+
 TEST(SimulateStep, AnEmptyPopulationPrintsNaN) {
   Game_state game = game_ready_to_run(1, 0);
   Status status;

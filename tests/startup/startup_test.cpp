@@ -84,7 +84,7 @@ TEST(Settings_files, are_embedded_byte_for_byte_with_their_crlf) {
   EXPECT_EQ(sim_config.bytes.size(), 1827u);
   EXPECT_TRUE(sim_config.bytes.ends_with("}\r\n"));
   EXPECT_EQ(std::ranges::count(sim_config.bytes, '\n'), std::ranges::count(sim_config.bytes, '\r'));
-  EXPECT_EQ(kavro::settings_files()[0].bytes, "{\r\n  \"Test\": 1\r\n}\r\n");
+  EXPECT_EQ(kavro::settings_files()[0].bytes, "{\r\n  \"Test\": 1,\r\n  \"Autosave_games\": 5\r\n}\r\n");
 }
 
 TEST_F(Startup, first_start_creates_the_settings_beside_the_program) {

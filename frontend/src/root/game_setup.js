@@ -39,12 +39,18 @@ export function save_setup(setup, storage = globalThis.localStorage) {
   storage?.setItem(STORAGE_KEY, JSON.stringify(setup));
 }
 
+/** The characters the service refuses in a name: C0 controls, DEL and C1 controls. */
+// eslint-disable-next-line no-control-regex
+const CONTROL_CHARACTER = /[\u0000-\u001f\u007f-\u009f]/;
+
 /** What is wrong with the settings, in plain words; empty when they can start a game. */
 export function setup_problems(setup) {
   const problems = [];
   const name = setup.company_name.trim();
+  // Characters as the service counts them: code points, so "é" or an emoji is one.
   if (name === '') problems.push('The company needs a name');
-  else if (name.length > 40) problems.push('The company name can have at most 40 characters');
+  else if ([...name].length > 40) problems.push('The company name can have at most 40 characters');
+  if (CONTROL_CHARACTER.test(name)) problems.push('The company name cannot hold control characters such as tabs or line breaks');
   if (!Number.isInteger(setup.rivals) || setup.rivals < 0 || setup.rivals > MOST_RIVALS) {
     problems.push(`Rivals must be a whole number from 0 to ${MOST_RIVALS}`);
   }

@@ -11,6 +11,18 @@ export function most_recent_save(saves) {
   return saves.find((save) => !save.Problem) ?? null;
 }
 
+/**
+ * What Continue tells when it passes over newer saves that cannot be loaded: the newest of them with its
+ * problem, and the save loaded instead; '' when the save loaded is the newest one.
+ */
+export function continue_notice(saves, loaded, time_zone = undefined) {
+  const newer = saves.filter((save) => save.Problem && save.Saved_at > loaded.Saved_at);
+  if (newer.length === 0) return '';
+  const newest = newer.reduce((a, b) => (b.Saved_at > a.Saved_at ? b : a));
+  const title = loaded.Autosave ? 'the autosave' : `"${loaded.Name}"`;
+  return `The newest save "${newest.Name}" cannot be loaded (${newest.Problem}); Continue loaded ${title} of ${format_saved_at(loaded.Saved_at, time_zone)} instead.`;
+}
+
 /** "2026-12-14T10:59:44Z" as "14/12/2026 11:59" in `time_zone` (the player's own unless given). */
 export function format_saved_at(text, time_zone = undefined) {
   const date = new Date(text);

@@ -1,6 +1,6 @@
 // Tests of how saves are shown: the save Continue picks, a save's line, and the name first offered.
 import { describe, expect, test } from 'vitest';
-import { default_save_name, format_saved_at, most_recent_save, save_row } from './saves.js';
+import { continue_notice, default_save_name, format_saved_at, most_recent_save, save_row } from './saves.js';
 
 const good = (name, extra = {}) => ({ Name: name, Company_name: 'Ada AG', Month: 1, Balance: 1234567.8, Saved_at: '2026-12-14T10:59:44Z', Autosave: false, Problem: '', ...extra });
 
@@ -11,6 +11,28 @@ describe('most_recent_save', () => {
     expect(most_recent_save([good('newest'), good('older')]).Name).toBe('newest');
     // The service lists unreadable saves last, but a Problem anywhere is passed over.
     expect(most_recent_save([good('odd', { Problem: 'x' }), good('fine')]).Name).toBe('fine');
+  });
+});
+
+describe('continue_notice', () => {
+  const at = (time, extra = {}) => ({ Saved_at: `2026-12-14T${time}Z`, ...extra });
+  test.each([
+    ['nothing newer cannot be loaded', [good('b', at('10:00:00', { Problem: 'this save is damaged' }))], good('a', at('11:00:00')), ''],
+    ['no save cannot be loaded', [good('a', at('11:00:00')), good('b', at('10:00:00'))], good('a', at('11:00:00')), ''],
+    [
+      'a newer damaged save',
+      [good('a', at('10:00:00', { Autosave: true })), good('new', at('11:00:00', { Problem: 'this save is damaged' }))],
+      good('a', at('10:00:00', { Autosave: true })),
+      'The newest save "new" cannot be loaded (this save is damaged); Continue loaded the autosave of 14/12/2026 10:00 instead.',
+    ],
+    [
+      'the newest of several',
+      [good('x', at('11:00:00', { Problem: 'p1' })), good('y', at('12:00:00', { Problem: 'p2' }))],
+      good('kept', at('09:30:00')),
+      'The newest save "y" cannot be loaded (p2); Continue loaded "kept" of 14/12/2026 09:30 instead.',
+    ],
+  ])('%s', (_, saves, loaded, notice) => {
+    expect(continue_notice(saves, loaded, 'UTC')).toBe(notice);
   });
 });
 

@@ -12,7 +12,8 @@ import { blank_controls, from_decisionsold, to_decisionsold } from '../decisions
  * open windows reload; busy: a month or an undo is running; undoable: the last month can still be undone
  * (the service keeps one month to go back to, and neither a failed month nor an undo leaves one);
  * save_name: the save the game was last saved as or loaded from (null: none, or an autosave);
- * saved_step: the step of that save, so months played since can be told.
+ * saved_step: the step of that save, so months played since can be told; autosave_problem: why the
+ * last autosave failed ('' once one is written again).
  */
 export const session = $state({
   step: -1,
@@ -25,6 +26,7 @@ export const session = $state({
   result: null,
   save_name: null,
   saved_step: -1,
+  autosave_problem: '',
 });
 
 /** The working decisions the service gave for the coming month; fields no control sets come from here. */
@@ -73,9 +75,19 @@ async function reload(given_decisions = null) {
 export async function open_game(save_name = null) {
   session.read = 0;
   session.undoable = false;
-  await Promise.all([load_factors(), reload()]);
+  await Promise.all([load_factors(), reload(), follow_autosave()]);
   session.save_name = save_name;
   session.saved_step = session.step;
+}
+
+/**
+ * Waits for the autosave of the last month (written after the month answered) and shows its outcome;
+ * a failure is also a warning in the messages, read again for it.
+ */
+async function follow_autosave() {
+  const problem = (await main.App.Get_autosave_problem()) ?? '';
+  if (problem && !session.autosave_problem) session.messages = (await main.App.Get_messages(get(company_id))) ?? [];
+  session.autosave_problem = problem;
 }
 
 /** Whether months were played since the game was made, loaded or last saved. */
@@ -110,8 +122,8 @@ async function while_busy(doing, action) {
  * month and the working copy starts from the decisions just used; on failure the game is unchanged and
  * the working copy is kept.
  */
-export function run_month() {
-  return while_busy('The month could not run', async () => {
+export async function run_month() {
+  const ran = await while_busy('The month could not run', async () => {
     const blanks = blank_controls({ decisions, plan });
     if (blanks.length > 0) throw new Error(blanks.join('; '));
     const id = get(company_id);
@@ -121,6 +133,8 @@ export function run_month() {
     session.undoable = true;
     await reload();
   });
+  // After the month, not during it: Ready is free again while the autosave is written.
+  if (ran) await follow_autosave().catch((error) => show_failure(error, 'The autosave could not be checked'));
 }
 
 /** Undo: the windows show the month before, and the working copy holds the undone month's decisions. */
