@@ -18,7 +18,7 @@ for stage in "${stages[@]}"; do
   [[ " ${all_stages[*]} " == *" $stage "* ]] || { echo "test.sh: unknown stage '$stage' (stages: ${all_stages[*]})" >&2; exit 2; }
 done
 
-scripts/install-deps.sh
+scripts/install-deps.sh game test windows package
 
 release_built=false
 build_release() {
