@@ -8,8 +8,9 @@ cd "$(dirname "$0")/.."
 exec 3>&1 1>&2
 
 scripts/install-deps.sh package
-# The same tree as scripts/run-game.sh: a tree configured before keeps its tests.
-[[ -f build/release/CMakeCache.txt ]] || cmake --preset game
+# The same tree as scripts/run-game.sh: a tree configured before keeps its tests, and is configured
+# again first, since a tree from before the package's rules knows none of its targets.
+if [[ -f build/release/CMakeCache.txt ]]; then cmake build/release; else cmake --preset game; fi
 cmake --build build/release -j "$(nproc)" --target kavro kavro-web kavro-batch kavro_package_docs
 
 version=$(sed -n 's/^project(kavro VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
