@@ -1,6 +1,6 @@
-// platform on Windows: VirtualAlloc, GetModuleFileNameW, SHGetKnownFolderPath, CreateFileW(CREATE_NEW), FlushFileBuffers
-// with a write-through MoveFileExW and console control handlers. Paths go to the system as UTF-16,
-// never through the code page.
+// platform on Windows: VirtualAlloc, GetModuleFileNameW, SHGetKnownFolderPath, CreateFileW(CREATE_NEW),
+// FlushFileBuffers with a write-through MoveFileExW and console control handlers. Paths go to the
+// system as UTF-16, never through the code page.
 #include <windows.h>
 #include <fcntl.h>
 #include <io.h>

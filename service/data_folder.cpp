@@ -27,8 +27,8 @@ std::expected<std::filesystem::path, std::string> choose_data_folder() {
   if (!folder || platform::can_create_files_in(*folder)) return folder;
   auto user_folder = platform::user_data_folder();
   if (!user_folder)
-    return std::unexpected("cannot find the folder for the game's data: the game's folder " + platform::path_text(*folder) +
-                           " is read-only and " + user_folder.error());
+    return std::unexpected("cannot find the folder for the game's data: the game's folder " +
+                           platform::path_text(*folder) + " is read-only and " + user_folder.error());
   return user_folder;
 }
 

@@ -56,7 +56,8 @@ void open_running_game(const std::string& address, const fs::path& profile_folde
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   kavro::show_fatal_messages_with(show_message_box);
   kavro::worker_count();  // a bad KAVRO_WORKERS stops the game now, in a message box
-  auto chosen_folder = kavro::choose_data_folder();  // %LOCALAPPDATA%\Kavro when the game's folder is read-only
+  // %LOCALAPPDATA%\Kavro when the game's folder is read-only (under Program Files, say).
+  auto chosen_folder = kavro::choose_data_folder();
   if (!chosen_folder) kavro::fatal(chosen_folder.error());
   const fs::path data_folder = std::move(*chosen_folder);
   log_to_file_without_console(data_folder);
