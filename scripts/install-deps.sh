@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2034  # the package sets below are read by name, through a nameref
 # Installs what a fresh Debian 12 machine lacks for the named purposes. Safe to run again: it asks
 # apt only for missing packages and reinstalls the page's npm packages only when the lock file
 # changed.

@@ -63,7 +63,7 @@ for library in libwebkit2gtk-4.1-0 libgtk-3-0 libzstd1 libxxhash0; do
   check "the package depends on $library" grep -q "\b$library\b" <<<"$depends"
 done
 
-token=package-test-token-0123
+token='package-test-token-0123'
 "${player[@]}" "$root/usr/bin/kavro-web" --port 0 --token "$token" >"$work/web.out" 2>"$work/trace.txt" &  # the month's trace goes to standard error
 server=$!
 served() { grep -q '^Kavro is served at ' "$work/web.out"; }
