@@ -1,4 +1,4 @@
-// platform on Linux: mmap, sched_getaffinity, /proc/self/exe, open(O_EXCL), fsync and rename, sigwait.
+// platform on Linux: mmap, sched_getaffinity, /proc/self/exe, access, open(O_EXCL), fsync and rename, sigwait.
 #include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
@@ -7,9 +7,11 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -84,6 +86,24 @@ std::expected<std::filesystem::path, std::string> executable_path() {
       return std::filesystem::path(std::string(buffer.data(), static_cast<std::size_t>(length)));
     buffer.resize(buffer.size() * 2);  // the path may have been cut short
   }
+}
+
+bool can_create_files_in(const std::filesystem::path& folder) { return ::access(folder.c_str(), W_OK | X_OK) == 0; }
+
+std::expected<std::filesystem::path, std::string> xdg_data_folder(const char* xdg_data_home, const char* home) {
+  const auto absolute = [](const char* value) { return value != nullptr && value[0] == '/'; };
+  if (absolute(xdg_data_home)) return std::filesystem::path(xdg_data_home) / "kavro" / "";
+  if (absolute(home)) return std::filesystem::path(home) / ".local/share/kavro" / "";
+  return std::unexpected(std::string("neither XDG_DATA_HOME nor HOME names an absolute folder"));
+}
+
+std::expected<std::filesystem::path, std::string> user_data_folder() {
+  auto folder = xdg_data_folder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+  if (!folder) return folder;
+  std::error_code error;
+  std::filesystem::create_directories(*folder, error);
+  if (error) return std::unexpected("cannot make the folder " + path_text(*folder) + ": " + error.message());
+  return folder;
 }
 
 bool create_new_file(const std::filesystem::path& path, std::string_view bytes) {

@@ -46,6 +46,21 @@ std::uint64_t process_id();
 // without their extension lead to the real file.
 std::expected<std::filesystem::path, std::string> executable_path();
 
+// Whether the process may create files in `folder` (not so in /usr/bin or under Program Files
+// without administrator rights).
+bool can_create_files_in(const std::filesystem::path& folder);
+
+// The game's folder among the user's own data, ending in the separator and created when missing:
+// on Linux $XDG_DATA_HOME/kavro/ (xdg_data_folder), on Windows %LOCALAPPDATA%\Kavro\. The error
+// says why there is none.
+std::expected<std::filesystem::path, std::string> user_data_folder();
+
+// The rule of user_data_folder on Linux, from the values of XDG_DATA_HOME and HOME (null when
+// unset): $XDG_DATA_HOME/kavro/ when that is an absolute path, else $HOME/.local/share/kavro/ when
+// HOME is one. A relative or empty value counts as unset, as the XDG base directory rules say.
+// Creates nothing.
+std::expected<std::filesystem::path, std::string> xdg_data_folder(const char* xdg_data_home, const char* home);
+
 // Creates the file `path`, which must not exist yet, readable and writable by everybody (before
 // the process's mask), and writes `bytes` unchanged into it. A file whose bytes could not all be
 // written is removed again. False when it existed or any step failed.

@@ -1,14 +1,16 @@
-// platform on Windows: VirtualAlloc, GetModuleFileNameW, CreateFileW(CREATE_NEW), FlushFileBuffers
-// with a write-through MoveFileExW and console control handlers. Paths go to the system as UTF-16,
-// never through the code page.
+// platform on Windows: VirtualAlloc, GetModuleFileNameW, SHGetKnownFolderPath, CreateFileW(CREATE_NEW),
+// FlushFileBuffers with a write-through MoveFileExW and console control handlers. Paths go to the
+// system as UTF-16, never through the code page.
 #include <windows.h>
 #include <fcntl.h>
 #include <io.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <bit>
 #include <limits>
 #include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -81,6 +83,26 @@ std::expected<std::filesystem::path, std::string> executable_path() {
     if (length < buffer.size()) return std::filesystem::path(std::wstring(buffer.data(), length));
     buffer.resize(buffer.size() * 2);  // the path was cut short
   }
+}
+
+bool can_create_files_in(const std::filesystem::path& folder) {
+  const HANDLE probe = CreateFileW((folder / L".kavro-write-test").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                   FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (probe == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(probe);
+  return true;
+}
+
+std::expected<std::filesystem::path, std::string> user_data_folder() {
+  PWSTR local = nullptr;
+  const bool found = SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &local) == S_OK;
+  const std::filesystem::path folder = found ? std::filesystem::path(local) / L"Kavro" / L"" : std::filesystem::path();
+  CoTaskMemFree(local);
+  if (!found) return std::unexpected(std::string("%LOCALAPPDATA% is unknown"));
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) return std::unexpected("cannot make the folder " + path_text(folder) + ": " + error.message());
+  return folder;
 }
 
 bool create_new_file(const std::filesystem::path& path, std::string_view bytes) {

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
+scripts/install-deps.sh windows
 cmake --preset windows
 cmake --build --preset windows --target kavro kavro-web -j "$(nproc)"
 

@@ -2,23 +2,24 @@
 # Installs what is missing, builds everything and runs every test: the C++ suites (release build;
 # the core and service suites again on 16 workers and pinned to one processor, then under
 # ASan+UBSan and under TSan), the balance of the Standard rules (scripts/balance.py), the page's
-# unit tests and the end-to-end tests of the page in Chromium against kavro-web, every fuzz target
+# unit tests and the end-to-end tests of the page in Chromium against kavro-web, the Debian package
+# (scripts/package-linux.sh, lintian, then unpacked and played by tests/package), every fuzz target
 # for a bounded time under ASan+UBSan (scripts/fuzz.sh), and the Windows build under wine64.
 #
-# Usage: scripts/test.sh [STAGE...], stages among release workers balance page e2e windows asan
-# tsan fuzz; none means all, in that order. Every stage but asan, tsan, fuzz and windows needs the
-# release build, which it makes first.
+# Usage: scripts/test.sh [STAGE...], stages among release workers balance page e2e package windows
+# asan tsan fuzz; none means all, in that order. Every stage but asan, tsan, fuzz and windows needs
+# the release build, which it makes first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-all_stages=(release workers balance page e2e windows asan tsan fuzz)
+all_stages=(release workers balance page e2e package windows asan tsan fuzz)
 stages=("$@")
 ((${#stages[@]})) || stages=("${all_stages[@]}")
 for stage in "${stages[@]}"; do
   [[ " ${all_stages[*]} " == *" $stage "* ]] || { echo "test.sh: unknown stage '$stage' (stages: ${all_stages[*]})" >&2; exit 2; }
 done
 
-scripts/install-deps.sh
+scripts/install-deps.sh game test windows package
 
 release_built=false
 build_release() {
@@ -59,6 +60,11 @@ for stage in "${stages[@]}"; do
     e2e)
       build_release
       (cd frontend && KAVRO_WEB="$PWD/../build/release/bin/kavro-web" npm run test:e2e)
+      ;;
+    package)
+      build_release
+      package=$(scripts/package-linux.sh)
+      tests/package/package_test.sh "$package"
       ;;
     windows)
       scripts/test-windows.sh

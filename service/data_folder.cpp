@@ -1,4 +1,4 @@
-// The data folder: the executable's folder, set once at start-up, read by the game service.
+// The data folder: chosen and set once at start-up, read by the game service.
 #include "service/data_folder.h"
 
 #include <utility>
@@ -20,6 +20,16 @@ std::expected<std::filesystem::path, std::string> executable_folder() {
   if (!path->has_parent_path())
     return std::unexpected("the executable's path has no folder: " + platform::path_text(*path));
   return path->parent_path() / "";  // keep the separator before the file name
+}
+
+std::expected<std::filesystem::path, std::string> choose_data_folder() {
+  auto folder = executable_folder();
+  if (!folder || platform::can_create_files_in(*folder)) return folder;
+  auto user_folder = platform::user_data_folder();
+  if (!user_folder)
+    return std::unexpected("cannot find the folder for the game's data: the game's folder " +
+                           platform::path_text(*folder) + " is read-only and " + user_folder.error());
+  return user_folder;
 }
 
 void set_data_folder(std::filesystem::path folder) {

@@ -54,7 +54,7 @@ void ensure_settings(const fs::path& data_folder) {
 
 void start_up() {
   worker_count();  // a bad KAVRO_WORKERS stops the program now, not at the first new game
-  auto folder = executable_folder();
+  auto folder = choose_data_folder();
   if (!folder) fatal(folder.error());
   ensure_settings(*folder);
   set_data_folder(std::move(*folder));

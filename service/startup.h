@@ -19,8 +19,8 @@ void copy_settings_tree(const std::filesystem::path& data_folder, std::span<cons
 // is missing, copies nothing when it exists, and stops the process when it cannot be listed.
 void ensure_settings(const std::filesystem::path& data_folder);
 
-// The start-up of every shell: sets the data folder to the executable's folder and ensures the
-// settings there. Stops the process when the executable's path cannot be found.
+// The start-up of every shell: sets the data folder (choose_data_folder) and ensures the settings
+// there. Stops the process when no data folder can be found.
 void start_up();
 
 }  // namespace kavro

@@ -1,13 +1,12 @@
 // kavro.exe: the desktop game on Windows. Serves the page on 127.0.0.1 and plays it in an Edge app
 // window (or the default browser beside a small Quit window) until that window closes.
 #include <windows.h>
-#include <shlobj.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <string>
-#include <system_error>
+#include <utility>
 
 #include "platform/platform.h"
 #include "service/app.h"
@@ -30,38 +29,6 @@ namespace fs = std::filesystem;
 
 void show_message_box(std::string_view text) {
   MessageBoxW(nullptr, kavro::windows::wide(text).c_str(), L"Kavro", MB_OK | MB_ICONERROR);
-}
-
-// Whether a new file can be made in `folder` (not so in Program Files without administrator rights).
-bool is_writable(const fs::path& folder) {
-  const HANDLE probe = CreateFileW((folder / L".kavro-write-test").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                   FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-  if (probe == INVALID_HANDLE_VALUE) return false;
-  CloseHandle(probe);
-  return true;
-}
-
-// %LOCALAPPDATA%\Kavro\, made when missing.
-fs::path local_data_folder() {
-  PWSTR local = nullptr;
-  if (SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &local) != S_OK) {
-    CoTaskMemFree(local);
-    kavro::fatal("cannot find the folder for the game's data: the game's folder is read-only and "
-                 "%LOCALAPPDATA% is unknown");
-  }
-  const fs::path folder = fs::path(local) / L"Kavro" / L"";
-  CoTaskMemFree(local);
-  std::error_code error;
-  fs::create_directories(folder, error);
-  if (error) kavro::fatal("cannot make the folder " + kavro::platform::path_text(folder) + ": " + error.message());
-  return folder;
-}
-
-// The executable's folder when the game may write there, else %LOCALAPPDATA%\Kavro.
-fs::path choose_data_folder() {
-  auto folder = kavro::executable_folder();
-  if (!folder) kavro::fatal(folder.error());
-  return is_writable(*folder) ? *folder : local_data_folder();
 }
 
 // Started from Explorer, the program has no standard output or error: its trace and messages go
@@ -89,7 +56,10 @@ void open_running_game(const std::string& address, const fs::path& profile_folde
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   kavro::show_fatal_messages_with(show_message_box);
   kavro::worker_count();  // a bad KAVRO_WORKERS stops the game now, in a message box
-  const fs::path data_folder = choose_data_folder();
+  // %LOCALAPPDATA%\Kavro when the game's folder is read-only (under Program Files, say).
+  auto chosen_folder = kavro::choose_data_folder();
+  if (!chosen_folder) kavro::fatal(chosen_folder.error());
+  const fs::path data_folder = std::move(*chosen_folder);
   log_to_file_without_console(data_folder);
   const fs::path profile_folder = data_folder / L"edge-profile";
 

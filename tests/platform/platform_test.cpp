@@ -99,6 +99,37 @@ TEST(Platform, path_text_is_utf8_both_ways) {
   EXPECT_EQ(platform::path_text(path), name);
 }
 
+#ifndef _WIN32
+TEST(Platform, the_users_data_folder_follows_the_xdg_rules) {
+  struct Case {
+    const char* xdg_data_home;
+    const char* home;
+    const char* folder;  // null: no folder
+  };
+  const Case cases[] = {
+      {"/data/ada", "/home/ada", "/data/ada/kavro/"},
+      {nullptr, "/home/ada", "/home/ada/.local/share/kavro/"},
+      {"", "/home/ada", "/home/ada/.local/share/kavro/"},
+      {"data/ada", "/home/ada", "/home/ada/.local/share/kavro/"},  // relative: ignored
+      {"/data/ada", nullptr, "/data/ada/kavro/"},
+      {nullptr, nullptr, nullptr},
+      {"data", "home/ada", nullptr},
+  };
+  for (const Case& c : cases) {
+    const auto folder = platform::xdg_data_folder(c.xdg_data_home, c.home);
+    const std::string given = std::string(c.xdg_data_home ? c.xdg_data_home : "(unset)") + ", " +
+                              (c.home ? c.home : "(unset)");
+    if (c.folder) {
+      ASSERT_TRUE(folder.has_value()) << given << ": " << folder.error();
+      EXPECT_EQ(folder->string(), c.folder) << given;
+    } else {
+      ASSERT_FALSE(folder.has_value()) << given;
+      EXPECT_EQ(folder.error(), "neither XDG_DATA_HOME nor HOME names an absolute folder");
+    }
+  }
+}
+#endif
+
 using Create_new_file = Temporary_folder;
 
 TEST_F(Create_new_file, writes_bytes_unchanged_and_never_overwrites) {

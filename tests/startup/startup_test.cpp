@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 
 #include "cmake/embed/embedded_files.h"
 
@@ -47,7 +48,11 @@ class Startup : public testing::Test {
     fs::create_directories(game_);
     fs::copy_file(STARTUP_PROBE, program_);
   }
-  void TearDown() override { fs::remove_all(root_); }
+  void TearDown() override {
+    std::error_code ignored;  // a test may have left the program's folder read-only
+    fs::permissions(game_, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(root_);
+  }
 
   // Runs a shell command line (the program's path quoted in it by the caller).
   Finished run(const std::string& command) const {
@@ -152,6 +157,39 @@ TEST_F(Startup, a_config_folder_that_cannot_be_listed_stops_with_a_dated_message
   EXPECT_THAT(finished.err,
               testing::ContainsRegex("^[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} .*simulation/config"));
   EXPECT_FALSE(fs::exists(game_ / "simulation/defaults"));
+}
+
+// The game installed where its user may not write (/usr/bin, say): the data goes to the user's own
+// data folder. Root may write anywhere, so as root the program runs as nobody.
+TEST_F(Startup, a_read_only_program_folder_keeps_the_data_in_the_users_folder) {
+  const fs::path home = root_ / "home";
+  fs::create_directories(home / "xdg");
+  fs::permissions(home, fs::perms::all, fs::perm_options::add);
+  fs::permissions(home / "xdg", fs::perms::all, fs::perm_options::add);
+  fs::permissions(game_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  const std::string as_user = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  const std::string program = as_user + quoted(program_);
+  const std::string home_is = "HOME=" + quoted(home) + " ";
+
+  const Finished xdg = run(home_is + "XDG_DATA_HOME=" + quoted(home / "xdg") + " " + program);
+  ASSERT_EQ(xdg.exit_status, 0) << xdg.err;
+  EXPECT_EQ(xdg.out, (home / "xdg/kavro/").string() + "\n");
+  for (const auto& file : kavro::settings_files())
+    EXPECT_EQ(read_file(home / "xdg/kavro" / file.path), file.bytes) << file.path;
+  EXPECT_FALSE(fs::exists(game_ / "simulation"));
+
+  const Finished plain = run("unset XDG_DATA_HOME; " + home_is + program);
+  ASSERT_EQ(plain.exit_status, 0) << plain.err;
+  EXPECT_EQ(plain.out, (home / ".local/share/kavro/").string() + "\n");
+  EXPECT_TRUE(fs::exists(home / ".local/share/kavro/simulation/config/sim_config.json"));
+
+  const Finished nowhere = run("unset XDG_DATA_HOME HOME; " + program);
+  EXPECT_EQ(nowhere.exit_status, 1);
+  EXPECT_EQ(nowhere.out, "");
+  EXPECT_THAT(nowhere.err, testing::HasSubstr("cannot find the folder for the game's data: the game's folder " +
+                                              game_folder() + " is read-only and neither XDG_DATA_HOME nor HOME "
+                                              "names an absolute folder"));
 }
 
 TEST_F(Startup, a_file_that_cannot_be_written_whole_is_not_left_half_written) {
