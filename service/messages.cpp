@@ -93,7 +93,12 @@ std::string price_text(double value) {
   const std::int64_t magnitude = cents < 0 ? -cents : cents;
   char fraction[8];
   std::snprintf(fraction, sizeof fraction, ".%02" PRId64, magnitude % 100);
-  return (cents < 0 ? "-" : "") + grouped(magnitude / 100) + fraction + " CHF";
+  // Built by appending: g++ 12 takes "-" + text for an overlapping copy and warns.
+  std::string text = cents < 0 ? "-" : "";
+  text += grouped(magnitude / 100);
+  text += fraction;
+  text += " CHF";
+  return text;
 }
 
 List<Message> company_messages(const Company& company, const List<Message>& month_failures) {

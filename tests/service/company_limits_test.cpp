@@ -12,7 +12,7 @@ namespace kavro::service_testing {
 namespace {
 
 // What docs/RULES.md promises a company at every limit keeps of one month, at most.
-constexpr std::size_t most_report_bytes = 2'500'000;
+constexpr std::size_t most_report_bytes = 4'000;
 
 class Company_limits : public Service_test {
  protected:

@@ -8,6 +8,14 @@
 namespace kavro::service_testing {
 namespace {
 
+// "[inner]", built by appending: g++ 12 takes "[" + text for an overlapping copy and warns.
+std::string in_brackets(const std::string& inner) {
+  std::string text = "[";
+  text += inner;
+  text += ']';
+  return text;
+}
+
 class Past_months : public Service_test {
  protected:
   static constexpr std::int64_t companies = 4;
@@ -20,9 +28,10 @@ class Past_months : public Service_test {
     const auto ask = [&](const std::string& method, const std::string& arguments) {
       answers[method + arguments] = ok(method, arguments);
     };
-    ask("Get_league_table", "[" + m + "]");
+    ask("Get_league_table", in_brackets(m));
     for (std::int64_t company = 0; company < companies; ++company) {
-      const std::string company_month = "[" + std::to_string(company) + "," + m;
+      std::string company_month = "[";
+      company_month += std::to_string(company) + "," + m;
       for (const char* list : {"Assets", "Liabilities", "Income_statement"}) {
         ask("Get_accounting_data", company_month + ",\"" + list + "\"]");
       }
@@ -33,7 +42,7 @@ class Past_months : public Service_test {
       for (const char* group : {"General", "Marketing", "Production"}) {
         ask("Get_personelle_report", company_month + ",\"" + group + "\"]");
       }
-      const auto history = nlohmann::json::parse(ok("Get_history", "[" + std::to_string(company) + "]"));
+      const auto history = nlohmann::json::parse(ok("Get_history", in_brackets(std::to_string(company))));
       for (const auto& [series, values] : history.items()) {
         answers["Get_history " + std::to_string(company) + " " + series] =
             values.is_array() && values.size() > static_cast<std::size_t>(month) ? values[month].dump() : "missing";
@@ -83,7 +92,7 @@ TEST_F(Past_months, AnswerTheSameAfterLaterMonthsAnUndoAndTheMonthPlayedAgain) {
   folder_.write_rules(R"({"Interest_rate": 0.01, "Bridge_loan_interest_rate": 0.03, "Promotion_appeal": 1,
                           "Promotion_memory": 0.5, "Product_lifetime": 4, "Starting_ownership": 1})");
   ASSERT_EQ(ok("Initial_app_load"), "null");
-  ASSERT_EQ(ok("Start_game", "[" + json::write(Game_setup{"Ada", companies - 1, "normal", 24, 17}) + "]"), "-1");
+  ASSERT_EQ(ok("Start_game", in_brackets(json::write(Game_setup{"Ada", companies - 1, "normal", 24, 17}))), "-1");
   for (std::int64_t month = 0; month < 3; ++month) play_month(month);
   const auto month_0 = answers_about(0);
   const auto month_2 = answers_about(2);
