@@ -16,6 +16,7 @@
 #include "simulation/records/customer.h"
 #include "simulation/records/product.h"
 #include "simulation/records/reports.h"
+#include "simulation/records/rules.h"
 
 namespace kavro::market {
 
@@ -41,17 +42,31 @@ using Block_rating = std::array<lanes::Floats, std::tuple_size_v<Rating>>;
 // The blocks needed for `companies` offers.
 inline std::size_t block_count(std::size_t companies) { return (companies + block_width - 1) / block_width; }
 
+// What customers will pay this month. The defaults are the plain market: every price is compared
+// with the month's average and any price is paid.
+struct Willingness_to_pay {
+  float price_level = 0;       ///< the price customers compare with; 0: the month's average
+  float mean_merit = 0;        ///< the merit of the mean offer in the market
+  float tolerance = 0;         ///< Price_tolerance; 0: customers pay any price
+  float worth_elasticity = 0;  ///< Worth_elasticity
+};
+
 // The month's offers and the market conditions every customer sees.
 struct Market {
   std::size_t companies = 0;  ///< offers, indexed like the company list
   // Per block, the offers' merits in the places of a Rating: a customer's preferences in the same
   // places multiply them term by term. Quality Q, durability D, ecology E, coolness C; the price
-  // advantage (A - P) / A * 10, 0 when the average price A is 0; quality per price Q / P, 0 when
-  // the price P is 0. The first two places stay 0: the decision factor and the threshold are no
+  // advantage (A - P) / A * 10, 0 when the reference price A is 0; quality per price Q / P, 0 when
+  // the price P is 0. The reference is the month's average price, or the remembered price level
+  // under the rules. The first two places stay 0: the decision factor and the threshold are no
   // merit times a preference.
   std::vector<Block_rating> merits;
+  // Per block, each offer's price over its worth: a customer buys only where it is within reach
+  // (see reach()). 0 everywhere when customers pay any price.
+  std::vector<lanes::Floats> price_over_worth;
   std::vector<std::int64_t> durability_months;  ///< per offer: months a unit bought now lasts
   float economic_index = 0;                      ///< multiplies every decision factor
+  float tolerance = 0;                           ///< Price_tolerance; 0: any price is paid
 };
 
 // The mean price of all offers, in single precision.
@@ -61,14 +76,67 @@ inline float average_price(std::span<const Offer> offers) {
   return sum / static_cast<float>(offers.size());
 }
 
+// Whether customers remember a price level under the rules; otherwise they compare each month's
+// prices with that month's average, as the plain market does.
+inline bool remembers_price_level(const Rules& rules) {
+  return rules.Price_level_memory > 0 || rules.Price_level_ceiling > 0;
+}
+
+// The price level customers remember this month, from last month's (0 before the first month)
+// and the mean price of this month's offers. Customers learn what a product costs slowly: they
+// keep Price_level_memory of last month's level, so one company's price moves it little. And
+// they cannot pay more than their means allow: the level never passes Price_level_ceiling, so
+// prices that rise together cannot carry it along without end.
+inline float remembered_price_level(float last_month, float average, const Rules& rules) {
+  const float last = last_month > 0 ? last_month : average;
+  const float level = rules.Price_level_memory * last + (1 - rules.Price_level_memory) * average;
+  return rules.Price_level_ceiling > 0 ? std::min(level, rules.Price_level_ceiling) : level;
+}
+
+// What customers see of an offer beside its price: its quality, ecology, coolness (promotion
+// included) and a year of life counted as one step of quality.
+inline float offer_merit(const Offer& offer) {
+  const Product& p = offer.Product;
+  return p.Quality_factor + p.Ecology_factor + p.Coolness_factor + static_cast<float>(p.Durabilty) / 12.0f;
+}
+
+// The mean merit of the offers in the market.
+inline float mean_merit(std::span<const Offer> offers) {
+  float sum = 0;
+  for (const Offer& offer : offers) sum += offer_merit(offer);
+  return sum / static_cast<float>(offers.size());
+}
+
+// What an offer is worth to customers: the price level, more for an offer better than the mean
+// offer and less for a worse one. The Worth_elasticity-th power of the merits' ratio: twice the
+// merits are worth less than twice the price at an elasticity below 1, so quality earns a
+// premium but no price far above the market. An offer without merit is worth nothing.
+inline float offer_worth(const Offer& offer, const Willingness_to_pay& pay) {
+  if (!(pay.mean_merit > 0)) return pay.price_level;
+  const float merit = offer_merit(offer);
+  return merit > 0 ? pay.price_level * std::pow(merit / pay.mean_merit, pay.worth_elasticity) : 0.0f;
+}
+
+// The highest price over worth a customer still pays: 1 + Price_tolerance / price preference.
+// The more a customer weighs price, the closer to the offer's worth it stops buying; a customer
+// who does not weigh price at all (a preference of 0 or less) pays any price, as every customer
+// does when customers pay any price.
+inline float reach(const Market& market, const Customer_profile& c) {
+  return market.tolerance > 0 && c.Price_preference > 0 ? 1 + market.tolerance / c.Price_preference : INFINITY;
+}
+
 // The terms of every offer that do not depend on the customer. A division by a price of 0
 // gives a term of 0 instead of an infinity or not-a-number: the offer is then rated on its
 // other merits and every figure of the month stays finite.
-inline Market make_market(std::span<const Offer> offers, float average, float economic_index) {
+inline Market make_market(std::span<const Offer> offers, float average, float economic_index,
+                          const Willingness_to_pay& pay = {}) {
   Market market;
   market.companies = offers.size();
   market.economic_index = economic_index;
+  market.tolerance = pay.tolerance;
   market.merits.resize(block_count(offers.size()));
+  market.price_over_worth.resize(block_count(offers.size()));
+  const float reference = pay.price_level > 0 ? pay.price_level : average;
   for (std::size_t k = 0; k < offers.size(); ++k) {
     const Offer& offer = offers[k];
     const Product& p = offer.Product;
@@ -77,9 +145,14 @@ inline Market make_market(std::span<const Offer> offers, float average, float ec
     merits[quality_term][l] = p.Quality_factor;
     merits[durability_term][l] = static_cast<float>(p.Durabilty);
     merits[ecology_term][l] = p.Ecology_factor;
-    merits[price_term][l] = average != 0 ? (average - offer.Price) / average * 10 : 0.0f;
+    merits[price_term][l] = reference != 0 ? (reference - offer.Price) / reference * 10 : 0.0f;
     merits[coolness_term][l] = p.Coolness_factor;
     merits[bang_for_buck_term][l] = offer.Price != 0 ? p.Quality_factor / offer.Price : 0.0f;
+    if (pay.tolerance > 0) {
+      // A free offer is within everybody's reach; a priced one worth nothing within nobody's.
+      const float worth = offer_worth(offer, pay);
+      market.price_over_worth[k / block_width][l] = !(offer.Price > 0) ? 0.0f : worth > 0 ? offer.Price / worth : INFINITY;
+    }
     market.durability_months.push_back(p.Durabilty);
   }
   return market;
@@ -176,13 +249,15 @@ struct Scratch {
 //                 owned(), add_units(company, months, n)
 //  Stock:         available(k) (false past the last company), take(k, wanted) -> units granted
 //  Statistics:    add_ratings(block, Block_rating, in_stock), add_demand(k, n), add_sold(k, n);
-//                 a company out of stock has every term 0 in the block, and adds nothing
+//                 a company out of stock or beyond the customer's reach has every term 0 in
+//                 the block, and adds nothing
 template <class Customer_view, class Stock, class Statistics>
 void purchase(const Market& market, Stock& stock, Statistics& statistics, Customer_view& customer,
               random::Stream& stream, Scratch& scratch) {
   const Customer_profile& c = customer.profile();
   const std::size_t blocks = market.merits.size();
   scratch.factors.resize(blocks * block_width);
+  const float reach_of_customer = reach(market, c);
   Rating preferences{};
   preferences[quality_term] = c.Quality_preference;
   preferences[durability_term] = c.Durabilty_preference;
@@ -194,7 +269,9 @@ void purchase(const Market& market, Stock& stock, Statistics& statistics, Custom
     const std::size_t k = b * block_width;
     // The lanes are built from four values at once, not one by one through memory.
     const auto stocked = [&](std::size_t company) { return stock.available(company) ? -1 : 0; };
-    const lanes::Mask in_stock{stocked(k), stocked(k + 1), stocked(k + 2), stocked(k + 3)};
+    // An offer priced beyond the customer's reach is passed over as if it were sold out.
+    const lanes::Mask in_stock = lanes::Mask{stocked(k), stocked(k + 1), stocked(k + 2), stocked(k + 3)} &
+                                 (market.price_over_worth[b] <= reach_of_customer);
     if ((in_stock[0] | in_stock[1] | in_stock[2] | in_stock[3]) == 0) {
       // Late in a month whole blocks are sold out: nothing to rate, every factor 0.
       std::fill_n(scratch.factors.begin() + static_cast<std::ptrdiff_t>(k), block_width, 0.0f);

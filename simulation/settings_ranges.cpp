@@ -105,6 +105,10 @@ Status check_rules(const Rules& rules) {
   checks.check("Starting_balance", rules.Starting_balance, {0, false, most_money});
   checks.check("Material_price", rules.Material_price, {0, false, most_factor});
   checks.check("Starting_ownership", rules.Starting_ownership, {0, false, 1});
+  checks.check("Price_level_memory", rules.Price_level_memory, {0, false, 0.99});  // 1 would never move
+  checks.check("Price_level_ceiling", rules.Price_level_ceiling, {0, false, 1e9});  // the highest price asked
+  checks.check("Price_tolerance", rules.Price_tolerance, {0, false, 100});
+  checks.check("Worth_elasticity", rules.Worth_elasticity, {0, false, 10});
   return checks.result();
 }
 

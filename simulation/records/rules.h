@@ -33,6 +33,10 @@ struct Rules {
   double Starting_balance = 0;            ///< cash of every company of a new game; 0 keeps the template's
   float Material_price = 10;              ///< price of a unit of material
   float Starting_ownership = 0;           ///< share of each customer's base need owned when a game starts
+  float Price_level_memory = 0;           ///< share of last month's remembered price level kept
+  float Price_level_ceiling = 0;          ///< highest price level customers can afford; 0 none
+  float Price_tolerance = 0;              ///< how far above an offer's worth customers pay; 0 any price
+  float Worth_elasticity = 0.5f;          ///< power of the merits' ratio in an offer's worth
 
   static constexpr auto fields() {
     using R = Rules;
@@ -49,7 +53,11 @@ struct Rules {
                       Field{"Credit_limit", &R::Credit_limit},
                       Field{"Starting_balance", &R::Starting_balance},
                       Field{"Material_price", &R::Material_price},
-                      Field{"Starting_ownership", &R::Starting_ownership}};
+                      Field{"Starting_ownership", &R::Starting_ownership},
+                      Field{"Price_level_memory", &R::Price_level_memory},
+                      Field{"Price_level_ceiling", &R::Price_level_ceiling},
+                      Field{"Price_tolerance", &R::Price_tolerance},
+                      Field{"Worth_elasticity", &R::Worth_elasticity}};
   }
   friend bool operator==(const Rules&, const Rules&) = default;
 };

@@ -227,6 +227,53 @@ TEST(Bankruptcy, BankLoansCountTowardsTheCreditLimit) {
   EXPECT_TRUE(game.Companies[0].Bankrupt);
 }
 
+// Units a company that has the market to itself sells in one month under the Standard rules at
+// `price`; its stock is more than the market wants, so it never sells out. Against a rival with
+// the same offer any dearer price loses every customer who finds the rival in stock; alone, a
+// dearer price shows how many customers still find the offer worth it.
+std::int64_t units_sold_at(float price) {
+  Game_state game = New_game(1, "pricing", small_config(4000), 21, standard_rules()).value();
+  game.Companies[0].Items_in_storage = 1000000;
+  Decisionsold priced = sound_decisions();
+  priced.Selling_price = price;
+  EXPECT_TRUE(run_month(game, priced));
+  return game.Companies[0].Reports.back().Sales_report.Company_sales_statistics.Products_sold;
+}
+
+TEST(WillingnessToPay, DemandFallsAsThePriceRisesAndAPriceFarAboveTheMarketSellsAlmostNothing) {
+  const std::int64_t at_market = units_sold_at(100);
+  ASSERT_GT(at_market, 100);
+  std::int64_t previous = at_market;
+  for (const float price : {105.0f, 110.0f, 120.0f, 10000.0f}) {
+    const std::int64_t sold = units_sold_at(price);
+    EXPECT_LT(sold, previous) << price;
+    previous = sold;
+  }
+  EXPECT_LT(static_cast<double>(previous), 0.01 * static_cast<double>(at_market));
+}
+
+TEST(WillingnessToPay, TheRememberedPriceLevelFollowsOffersSlowlyAndNeverPastWhatCustomersAfford) {
+  const Rules standard = standard_rules();
+  Game_state game = New_game(2, "level", small_config(500), 4, standard).value();
+  Decisionsold dearer = sound_decisions();
+  dearer.Selling_price = 130;
+  ASSERT_TRUE(run_month(game, dearer));
+  const float start = game.Config.Default_company.Offer.Price;
+  EXPECT_FLOAT_EQ(game.External_factors.Price_level,
+                  standard.Price_level_memory * start + (1 - standard.Price_level_memory) * 130);
+  Decisionsold spiral = sound_decisions();
+  for (int month = 0; month < 24; ++month) {
+    spiral.Selling_price = 130 * std::pow(1.25f, static_cast<float>(month + 1));
+    ASSERT_TRUE(run_month(game, spiral));
+    EXPECT_LE(game.External_factors.Price_level, standard.Price_level_ceiling) << month;
+  }
+  EXPECT_FLOAT_EQ(game.External_factors.Price_level, standard.Price_level_ceiling);
+
+  Game_state neutral = New_game(2, "neutral level", small_config(500), 4, Rules{}).value();
+  ASSERT_TRUE(run_month(neutral, dearer));
+  EXPECT_EQ(neutral.External_factors.Price_level, 0) << "the plain market remembers no level";
+}
+
 TEST(ExtremeDecisions, OneHundredTwentyMonthsNeverFailAndEveryFigureStaysFinite) {
   // The highest value every money, price, quality and hours decision accepts, month after month.
   Decisionsold extreme = sound_decisions();
