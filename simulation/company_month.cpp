@@ -1,8 +1,11 @@
 // The company month: personnel, marketing and product, production, stock, logistics, history.
 #include "simulation/company_month.h"
 
+#include <algorithm>
 #include <iostream>
 #include <utility>
+
+#include "simulation/growth_limits.h"
 
 namespace kavro {
 namespace {
@@ -34,6 +37,13 @@ void book_investments(Balance_sheet& sheet, const Decisionsold& decisions) {
 std::expected<Report*, std::string> current_report(Company& company) {
   if (company.Reports.empty()) return std::unexpected("no month has been opened for the company");
   return &company.Reports.back();
+}
+
+float material_in_use(float last_month, float chosen, const Rules& rules) {
+  // A better material takes time to source: its quality rises by at most Material_quality_step of
+  // last month's (of 1 for a product without material yet) a month; a cheaper one is there at once.
+  if (rules.Material_quality_step == 0) return chosen;
+  return std::min(chosen, std::max(last_month, 1.0f) * (1 + rules.Material_quality_step));
 }
 
 float marketing_strength(const List<Employee>& marketing_personelle, float marketing_budget) {
@@ -69,8 +79,16 @@ Status Company::simulate_company(Decisionsold decisions, External_factors factor
   // of Quality_development_cost instead of the plain million (a weight of exactly 1 when neutral),
   // so a development budget cannot outrun every other lever of the market.
   const float development_weight = plain_quality_development_cost / rules.Quality_development_cost;
-  Offer.Product.calculate_quality(decisions.Material_quality, average_skill(Production_personelle),
-                                  decisions.Quality_development_investment * development_weight);
+  float development = decisions.Quality_development_investment * development_weight;
+  if (rules.Development_most_gain > 0) {
+    // Development takes time: a month raises the development factor by at most its share of the
+    // factor, each franc adding less than the one before.
+    const float factor = Offer.Product.Quality_development_factor;
+    development = limited_gain(factor, development / plain_quality_development_cost, rules.Development_most_gain) *
+                  plain_quality_development_cost;
+  }
+  Offer.Product.calculate_quality(material_in_use(Offer.Product.Material_quality, decisions.Material_quality, rules),
+                                  average_skill(Production_personelle), development);
   Offer.Product.calculate_ecology(decisions.Percentage_of_ecological_energy);
 
   std::cerr << "Calculating production\n";

@@ -109,6 +109,12 @@ Status check_rules(const Rules& rules) {
   checks.check("Price_level_ceiling", rules.Price_level_ceiling, {0, false, 1e9});  // the highest price asked
   checks.check("Price_tolerance", rules.Price_tolerance, {0, false, 100});
   checks.check("Worth_elasticity", rules.Worth_elasticity, {0, false, 10});
+  checks.check("Training_most_gain", rules.Training_most_gain, {0, false, 10});
+  checks.check("Development_most_gain", rules.Development_most_gain, {0, false, 10});
+  checks.check("Material_quality_step", rules.Material_quality_step, {0, false, 10});
+  checks.check("Most_machine_hours", rules.Most_machine_hours, {0, false, 24});
+  checks.check("Motivation_ceiling", rules.Motivation_ceiling, {0, false, 100});
+  checks.check("Machine_delivery", static_cast<double>(rules.Machine_delivery), {0, false, 1});
   return checks.result();
 }
 

@@ -37,6 +37,12 @@ struct Rules {
   float Price_level_ceiling = 0;          ///< highest price level customers can afford; 0 none
   float Price_tolerance = 0;              ///< how far above an offer's worth customers pay; 0 any price
   float Worth_elasticity = 0.5f;          ///< power of the merits' ratio in an offer's worth
+  float Training_most_gain = 0;           ///< most a month's training adds to a skill, as a share; 0 plain
+  float Development_most_gain = 0;        ///< most a month's development adds to its factor, as a share; 0 plain
+  float Material_quality_step = 0;        ///< most the material's quality rises in a month, as a share; 0 at once
+  float Most_machine_hours = 0;           ///< daily hours a machine runs at most; 0 none
+  float Motivation_ceiling = 0;           ///< highest motivation that raises output; 0 none
+  std::int64_t Machine_delivery = 0;      ///< 1: machines bought run from the next month; 0 at once
 
   static constexpr auto fields() {
     using R = Rules;
@@ -57,7 +63,13 @@ struct Rules {
                       Field{"Price_level_memory", &R::Price_level_memory},
                       Field{"Price_level_ceiling", &R::Price_level_ceiling},
                       Field{"Price_tolerance", &R::Price_tolerance},
-                      Field{"Worth_elasticity", &R::Worth_elasticity}};
+                      Field{"Worth_elasticity", &R::Worth_elasticity},
+                      Field{"Training_most_gain", &R::Training_most_gain},
+                      Field{"Development_most_gain", &R::Development_most_gain},
+                      Field{"Material_quality_step", &R::Material_quality_step},
+                      Field{"Most_machine_hours", &R::Most_machine_hours},
+                      Field{"Motivation_ceiling", &R::Motivation_ceiling},
+                      Field{"Machine_delivery", &R::Machine_delivery}};
   }
   friend bool operator==(const Rules&, const Rules&) = default;
 };

@@ -274,6 +274,71 @@ TEST(WillingnessToPay, TheRememberedPriceLevelFollowsOffersSlowlyAndNeverPastWha
   EXPECT_EQ(neutral.External_factors.Price_level, 0) << "the plain market remembers no level";
 }
 
+// The first month of a one-company game under the Standard rules with the given decisions.
+Company first_month_under_standard_rules(const Decisionsold& decisions) {
+  Game_state game = New_game(1, "growth", small_config(300), 9, standard_rules()).value();
+  EXPECT_TRUE(run_month(game, decisions));
+  return game.Companies[0];
+}
+
+TEST(LimitsToGrowth, NoSingleDecisionRaisesAMonthsOutputOrQualityByMoreThanAThird) {
+  const Company sound = first_month_under_standard_rules(sound_decisions());
+  const auto made = [](const Company& c) {
+    return static_cast<double>(c.Reports.back().Production_report.Products_produced);
+  };
+  const auto quality = [](const Company& c) { return static_cast<double>(c.Offer.Product.Quality_factor); };
+  const auto highest = [](std::string_view field) { return static_cast<float>(decision_range(field)->range.highest); };
+  const struct {
+    const char* lever;
+    void (*apply)(Decisionsold&, float highest);
+    const char* field;
+    bool raises_output;
+  } levers[] = {
+      {"62,000 of production training", [](Decisionsold& d, float) { d.Investment_in_production_training = 62000; },
+       "Investment_in_production_training", true},
+      {"the most production training", [](Decisionsold& d, float most) { d.Investment_in_production_training = most; },
+       "Investment_in_production_training", true},
+      {"the longest hours", [](Decisionsold& d, float most) { d.Working_hours_for_production = most; },
+       "Working_hours_for_production", true},
+      {"the highest raise", [](Decisionsold& d, float most) { d.Raise_for_production_personelle = most; },
+       "Raise_for_production_personelle", true},
+      {"the best material", [](Decisionsold& d, float most) { d.Material_quality = most; }, "Material_quality", false},
+      {"the most quality development", [](Decisionsold& d, float most) { d.Quality_development_investment = most; },
+       "Quality_development_investment", false},
+  };
+  for (const auto& lever : levers) {
+    Decisionsold decisions = sound_decisions();
+    lever.apply(decisions, highest(lever.field));
+    const Company moved = first_month_under_standard_rules(decisions);
+    EXPECT_LE(made(moved), 1.3 * made(sound)) << lever.lever;
+    EXPECT_LE(quality(moved), 1.3 * quality(sound)) << lever.lever;
+    // Each lever still works, only within bounds.
+    if (lever.raises_output) {
+      EXPECT_GT(made(moved), made(sound)) << lever.lever;
+    } else {
+      EXPECT_GT(quality(moved), quality(sound)) << lever.lever;
+    }
+  }
+}
+
+TEST(LimitsToGrowth, MachinesBoughtRunFromTheNextMonth) {
+  // Both hire the workers two more machines need; only one buys the machines.
+  Decisionsold hiring = sound_decisions();
+  hiring.New_hires_in_production = 10;
+  Decisionsold expanding = hiring;
+  expanding.Purchase_of_machines = 2;
+  Game_state steady = New_game(1, "steady", small_config(300), 9, standard_rules()).value();
+  Game_state growing = New_game(1, "growing", small_config(300), 9, standard_rules()).value();
+  const auto made = [](const Game_state& g) { return g.Companies[0].Reports.back().Production_report.Products_produced; };
+  ASSERT_TRUE(run_month(steady, hiring));
+  ASSERT_TRUE(run_month(growing, expanding));
+  EXPECT_EQ(growing.Companies[0].Machines.size(), steady.Companies[0].Machines.size() + 2);
+  EXPECT_EQ(made(growing), made(steady)) << "the new machines stand while they are set up";
+  ASSERT_TRUE(run_month(steady, sound_decisions()));
+  ASSERT_TRUE(run_month(growing, sound_decisions()));
+  EXPECT_GT(static_cast<double>(made(growing)), 1.1 * static_cast<double>(made(steady))) << "and then they run";
+}
+
 TEST(ExtremeDecisions, OneHundredTwentyMonthsNeverFailAndEveryFigureStaysFinite) {
   // The highest value every money, price, quality and hours decision accepts, month after month.
   Decisionsold extreme = sound_decisions();
