@@ -2,6 +2,7 @@
 #include "simulation/company_month.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <utility>
 
@@ -90,6 +91,13 @@ Status Company::simulate_company(Decisionsold decisions, External_factors factor
   Offer.Product.calculate_quality(material_in_use(Offer.Product.Material_quality, decisions.Material_quality, rules),
                                   average_skill(Production_personelle), development);
   Offer.Product.calculate_ecology(decisions.Percentage_of_ecological_energy);
+
+  // Unsold stock ages: under the rule Stock_ageing a share of last month's unsold units goes out of
+  // fashion or spoils before this month's output joins it, so piling up stock costs more than
+  // its storage.
+  if (rules.Stock_ageing > 0) {
+    Items_in_storage -= static_cast<std::int64_t>(std::floor(static_cast<double>(Items_in_storage) * rules.Stock_ageing));
+  }
 
   std::cerr << "Calculating production\n";
   if (auto production = calculate_production(decisions, factors, sheet, rules); !production) return production;

@@ -329,7 +329,7 @@ Economy_result Population::simulate_economy(const List<Company>& companies, Exte
   }
   const std::span<const Offer> priced = offers_in_market.empty() ? offers : offers_in_market;
   const float average = market::average_price(priced);
-  market::Willingness_to_pay pay;
+  market::Customer_terms pay;
   if (market::remembers_price_level(rules)) {
     pay.price_level = market::remembered_price_level(factors.Price_level, average, rules);
   }
@@ -339,6 +339,7 @@ Economy_result Population::simulate_economy(const List<Company>& companies, Exte
     pay.tolerance = rules.Price_tolerance;
     pay.worth_elasticity = rules.Worth_elasticity;
   }
+  pay.brand_taste = rules.Brand_taste;
   const market::Market market = market::make_market(offers, average, factors.Economic_situation_index, pay);
   const auto started = std::chrono::steady_clock::now();
 

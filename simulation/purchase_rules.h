@@ -42,13 +42,15 @@ using Block_rating = std::array<lanes::Floats, std::tuple_size_v<Rating>>;
 // The blocks needed for `companies` offers.
 inline std::size_t block_count(std::size_t companies) { return (companies + block_width - 1) / block_width; }
 
-// What customers will pay this month. The defaults are the plain market: every price is compared
-// with the month's average and any price is paid.
-struct Willingness_to_pay {
+// What customers will pay this month and how their tastes differ. The defaults are the plain
+// market: every price is compared with the month's average, any price is paid and customers who
+// weigh offers alike choose alike.
+struct Customer_terms {
   float price_level = 0;       ///< the price customers compare with; 0: the month's average
   float mean_merit = 0;        ///< the merit of the mean offer in the market
   float tolerance = 0;         ///< Price_tolerance; 0: customers pay any price
   float worth_elasticity = 0;  ///< Worth_elasticity
+  float brand_taste = 0;       ///< Brand_taste; 0: customers have no tastes of their own
 };
 
 // The month's offers and the market conditions every customer sees.
@@ -67,6 +69,7 @@ struct Market {
   std::vector<std::int64_t> durability_months;  ///< per offer: months a unit bought now lasts
   float economic_index = 0;                      ///< multiplies every decision factor
   float tolerance = 0;                           ///< Price_tolerance; 0: any price is paid
+  float brand_taste = 0;                         ///< Brand_taste; 0: customers have no brand tastes
 };
 
 // The mean price of all offers, in single precision.
@@ -111,7 +114,7 @@ inline float mean_merit(std::span<const Offer> offers) {
 // offer and less for a worse one. The Worth_elasticity-th power of the merits' ratio: twice the
 // merits are worth less than twice the price at an elasticity below 1, so quality earns a
 // premium but no price far above the market. An offer without merit is worth nothing.
-inline float offer_worth(const Offer& offer, const Willingness_to_pay& pay) {
+inline float offer_worth(const Offer& offer, const Customer_terms& pay) {
   if (!(pay.mean_merit > 0)) return pay.price_level;
   const float merit = offer_merit(offer);
   return merit > 0 ? pay.price_level * std::pow(merit / pay.mean_merit, pay.worth_elasticity) : 0.0f;
@@ -125,15 +128,39 @@ inline float reach(const Market& market, const Customer_profile& c) {
   return market.tolerance > 0 && c.Price_preference > 0 ? 1 + market.tolerance / c.Price_preference : INFINITY;
 }
 
+// A customer's key for its tastes: the bits of its preferences, which are independent random
+// draws, so no two customers share a key but by chance and the key never changes.
+inline std::uint32_t customer_key(const Customer_profile& c) {
+  return std::bit_cast<std::uint32_t>(c.Quality_preference) ^ (std::bit_cast<std::uint32_t>(c.Coolness_preference) * 0x9E3779B9u) ^
+         std::rotl(std::bit_cast<std::uint32_t>(c.Price_preference), 16);
+}
+
+// A customer's own liking of the brands of a block of companies, from `first` on: between 0 and
+// `spread`, fixed for each customer and company (a hash of the two) and alike on average for
+// every company. Customers differ in taste, so offers that are close in merit and price share
+// the market instead of the best one taking every customer until it is sold out.
+inline lanes::Floats brand_taste(std::uint32_t key, std::size_t first, float spread) {
+  using Words = std::uint32_t __attribute__((vector_size(lanes::width * sizeof(std::uint32_t))));
+  const auto k = static_cast<std::uint32_t>(first);
+  Words h = Words{k, k + 1, k + 2, k + 3} * 0x9E3779B9u ^ key;
+  h ^= h >> 16;
+  h *= 0x7FEB352Du;
+  h ^= h >> 15;
+  h *= 0x846CA68Bu;
+  h ^= h >> 16;
+  return __builtin_convertvector(h >> 8, lanes::Floats) * (spread * 0x1p-24f);
+}
+
 // The terms of every offer that do not depend on the customer. A division by a price of 0
 // gives a term of 0 instead of an infinity or not-a-number: the offer is then rated on its
 // other merits and every figure of the month stays finite.
 inline Market make_market(std::span<const Offer> offers, float average, float economic_index,
-                          const Willingness_to_pay& pay = {}) {
+                          const Customer_terms& pay = {}) {
   Market market;
   market.companies = offers.size();
   market.economic_index = economic_index;
   market.tolerance = pay.tolerance;
+  market.brand_taste = pay.brand_taste;
   market.merits.resize(block_count(offers.size()));
   market.price_over_worth.resize(block_count(offers.size()));
   const float reference = pay.price_level > 0 ? pay.price_level : average;
@@ -258,6 +285,7 @@ void purchase(const Market& market, Stock& stock, Statistics& statistics, Custom
   const std::size_t blocks = market.merits.size();
   scratch.factors.resize(blocks * block_width);
   const float reach_of_customer = reach(market, c);
+  const std::uint32_t taste_key = market.brand_taste > 0 ? customer_key(c) : 0;
   Rating preferences{};
   preferences[quality_term] = c.Quality_preference;
   preferences[durability_term] = c.Durabilty_preference;
@@ -281,12 +309,13 @@ void purchase(const Market& market, Stock& stock, Statistics& statistics, Custom
     const Block_rating& merits = market.merits[b];
     Block_rating rating;
     for (std::size_t t = quality_term; t < rating.size(); ++t) rating[t] = lanes::keep(in_stock, merits[t] * preferences[t]);
+    lanes::Floats factor = ((((rating[ecology_term] + rating[quality_term]) + rating[coolness_term]) +
+                             rating[price_term]) +
+                            rating[bang_for_buck_term]) +
+                           c.Brand_loyalty_factor * loyalty;
+    if (market.brand_taste > 0) factor += brand_taste(taste_key, k, market.brand_taste);
     // A company without stock is not rated: its factor is 0.
-    rating[0] = lanes::keep(in_stock, (((((rating[ecology_term] + rating[quality_term]) + rating[coolness_term]) +
-                                         rating[price_term]) +
-                                        rating[bang_for_buck_term]) +
-                                       c.Brand_loyalty_factor * loyalty) *
-                                          market.economic_index);
+    rating[0] = lanes::keep(in_stock, factor * market.economic_index);
     rating[1] = lanes::keep(in_stock, lanes::Floats{} + c.Purchashing_threshold);
     statistics.add_ratings(b, rating, in_stock);
     const lanes::Floats rounded = round_to_tenth(rating[0]);

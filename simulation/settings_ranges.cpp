@@ -115,6 +115,9 @@ Status check_rules(const Rules& rules) {
   checks.check("Most_machine_hours", rules.Most_machine_hours, {0, false, 24});
   checks.check("Motivation_ceiling", rules.Motivation_ceiling, {0, false, 100});
   checks.check("Machine_delivery", static_cast<double>(rules.Machine_delivery), {0, false, 1});
+  checks.check("External_storage_price", rules.External_storage_price, {0, false, most_factor});
+  checks.check("Stock_ageing", rules.Stock_ageing, {0, false, 1});
+  checks.check("Brand_taste", rules.Brand_taste, {0, false, 1000});
   return checks.result();
 }
 

@@ -43,6 +43,9 @@ struct Rules {
   float Most_machine_hours = 0;           ///< daily hours a machine runs at most; 0 none
   float Motivation_ceiling = 0;           ///< highest motivation that raises output; 0 none
   std::int64_t Machine_delivery = 0;      ///< 1: machines bought run from the next month; 0 at once
+  float External_storage_price = 0;       ///< monthly price of a unit stored beyond the own warehouses
+  float Stock_ageing = 0;                 ///< share of the unsold stock that can no longer be sold each month
+  float Brand_taste = 0;                  ///< largest liking of a customer for one company's brand
 
   static constexpr auto fields() {
     using R = Rules;
@@ -69,7 +72,10 @@ struct Rules {
                       Field{"Material_quality_step", &R::Material_quality_step},
                       Field{"Most_machine_hours", &R::Most_machine_hours},
                       Field{"Motivation_ceiling", &R::Motivation_ceiling},
-                      Field{"Machine_delivery", &R::Machine_delivery}};
+                      Field{"Machine_delivery", &R::Machine_delivery},
+                      Field{"External_storage_price", &R::External_storage_price},
+                      Field{"Stock_ageing", &R::Stock_ageing},
+                      Field{"Brand_taste", &R::Brand_taste}};
   }
   friend bool operator==(const Rules&, const Rules&) = default;
 };
