@@ -339,6 +339,48 @@ TEST(LimitsToGrowth, MachinesBoughtRunFromTheNextMonth) {
   EXPECT_GT(static_cast<double>(made(growing)), 1.1 * static_cast<double>(made(steady))) << "and then they run";
 }
 
+TEST(StockAgeing, AShareOfTheUnsoldStockIsLostEachMonthAndStorageBeyondTheWarehousesCosts) {
+  Rules ageing;
+  ageing.Stock_ageing = 0.05f;
+  ageing.External_storage_price = 2;
+  std::array<std::int64_t, 2> stock{};
+  for (const bool aged : {false, true}) {
+    Game_state game = New_game(1, "stock", small_config(300), 5, aged ? ageing : Rules{}).value();
+    EXPECT_EQ(game.External_factors.External_storage_price, aged ? 2.0f : 0.0f);
+    game.Companies[0].Items_in_storage = 1000000;  // more than the market buys: sales are the same
+    ASSERT_TRUE(run_month(game, sound_decisions()));
+    stock[aged] = game.Companies[0].Items_in_storage;
+  }
+  EXPECT_EQ(stock[false] - stock[true], 50000);
+}
+
+TEST(BrandTaste, ASlightlyDearerOfferKeepsTheCustomersWhoLikeItsBrand) {
+  const auto share_of_dearer = [](float taste) {
+    Rules rules;
+    rules.Brand_taste = taste;
+    Game_state game = New_game(2, "tastes", small_config(4000), 13, rules).value();
+    for (Company& company : game.Companies) company.Items_in_storage = 1000000;
+    game.Current_decisions[0] = sound_decisions();
+    game.Current_decisions[0].Selling_price = 101;
+    game.Current_decisions[1] = sound_decisions();
+    game.Current_decisions[1].Selling_price = 100;
+    game.Decisions_submitted[0] = game.Decisions_submitted[1] = true;
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(game.Simulate_step());
+    ::testing::internal::GetCapturedStdout();
+    ::testing::internal::GetCapturedStderr();
+    const auto sold = [&](std::size_t k) {
+      return static_cast<double>(game.Companies[k].Reports.back().Sales_report.Company_sales_statistics.Products_sold);
+    };
+    return sold(0) / (sold(0) + sold(1));
+  };
+  EXPECT_LT(share_of_dearer(0), 0.05) << "without tastes the cheaper of two equal offers takes nearly all";
+  const double with_tastes = share_of_dearer(2);
+  EXPECT_GT(with_tastes, 0.3);
+  EXPECT_LT(with_tastes, 0.5) << "the dearer offer still sells less";
+}
+
 TEST(ExtremeDecisions, OneHundredTwentyMonthsNeverFailAndEveryFigureStaysFinite) {
   // The highest value every money, price, quality and hours decision accepts, month after month.
   Decisionsold extreme = sound_decisions();
