@@ -82,10 +82,10 @@ Status Company::simulate_company(Decisionsold decisions, External_factors factor
   const float development_weight = plain_quality_development_cost / rules.Quality_development_cost;
   float development = decisions.Quality_development_investment * development_weight;
   if (rules.Development_most_gain > 0) {
-    // Development takes time: a month raises the development factor by at most its share of the
-    // factor, each franc adding less than the one before.
-    const float factor = Offer.Product.Quality_development_factor;
-    development = limited_gain(factor, development / plain_quality_development_cost, rules.Development_most_gain) *
+    // Development takes time: a month raises the development factor by at most
+    // Development_most_gain, each franc adding less than the one before. The limit is a number of
+    // steps, not a share of the factor reached, so months of development add up but never compound.
+    development = limited_gain(1.0f, development / plain_quality_development_cost, rules.Development_most_gain) *
                   plain_quality_development_cost;
   }
   Offer.Product.calculate_quality(material_in_use(Offer.Product.Material_quality, decisions.Material_quality, rules),
