@@ -58,7 +58,7 @@ float asked_price(const Character_traits& character, const Difficulty_traits& di
   // A rival that watches its market (normal and hard) follows its stock: cheaper while unsold
   // units pile up, dearer while it sells out with customers left wanting.
   if (view.has_last_month && difficulty.machines_per_month > 0) {
-    if (view.stock > view.sold) target *= 0.95f;
+    if (view.stock > view.sold / 2) target *= 0.95f;
     if (view.stock == 0 && static_cast<double>(view.demand) > 1.05 * static_cast<double>(view.sold)) target *= 1.04f;
   }
   target *= vary(stream, difficulty.jitter);
@@ -93,15 +93,15 @@ double quality_push(const Character_traits& character, const Rival_view& view) {
   return 1.0;
 }
 
-// Daily hours of production: enough to make what it expects to sell (last month's sales, half
-// more after selling out, since a sell-out hides how far demand reached) less the stock it holds, from the output an hour gave last month, so a
+// Daily hours of production: enough to make what it expects to sell (last month's sales, a tenth
+// more after selling out) less the stock it holds, from the output an hour gave last month, so a
 // rival does not pile up units nobody buys. Between 2 and 9 hours, at most half more than last
 // month's; an easy rival never notices and works 8.
 float production_hours(const Difficulty_traits& difficulty, const Rival_view& view) {
   if (!view.has_last_month || difficulty.machines_per_month == 0 || view.produced <= 0) return 8.0f;
   const float last_hours = view.last_decisions ? view.last_decisions->Working_hours_for_production : 8.0f;
   const bool sold_out = view.stock == 0 && view.demand > view.sold;
-  const double expected = sold_out ? 1.5 * static_cast<double>(std::max(view.demand, view.sold)) : static_cast<double>(view.sold);
+  const double expected = sold_out ? 1.1 * static_cast<double>(std::max(view.demand, view.sold)) : static_cast<double>(view.sold);
   const double wanted = std::max(expected * 1.05 - static_cast<double>(view.stock), 0.0);
   const double hours = static_cast<double>(last_hours) * wanted / static_cast<double>(view.produced);
   const float planned = static_cast<float>(std::clamp(hours, 2.0, 9.0));
