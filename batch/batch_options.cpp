@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 
+#include "batch/player_policy.h"
 #include "batch/player_strategies.h"
 #include "simulation/rivals/characters.h"
 
@@ -27,11 +28,14 @@ constexpr std::array<std::string_view, 9> option_names{"--rivals",     "--months
                                                      "--population", "--difficulty", "--rules",
                                                      "--strategy",   "--decisions",  "--output"};
 
-bool is_strategy(std::string_view name) {
+// Empty for a known strategy or a sound policy, else what is wrong with it.
+std::string strategy_fault(std::string_view name) {
   for (std::string_view known : player_strategy_names()) {
-    if (known == name) return true;
+    if (known == name) return {};
   }
-  return false;
+  if (!name.starts_with("policy:")) return "unknown strategy " + std::string(name);
+  const auto policy = parse_policy(name);
+  return policy ? std::string{} : policy.error();
 }
 
 }  // namespace
@@ -64,7 +68,7 @@ std::expected<Batch_options, std::string> parse_batch_options(std::span<const st
     } else if (option == "--rules") {
       options.rules = value;
     } else if (option == "--strategy") {
-      if (!is_strategy(value)) return std::unexpected("unknown strategy " + std::string(value));
+      if (const std::string fault = strategy_fault(value); !fault.empty()) return std::unexpected(fault);
       options.strategy = value;
     } else if (option == "--decisions") {
       options.decisions_file = value;

@@ -35,7 +35,10 @@ void write_csv_month(std::ostream& csv, const Game_state& game, std::int64_t ste
     const Report& report = company.Reports[static_cast<std::size_t>(step)];
     const Decisionsold& decisions = company.Decision_history[static_cast<std::size_t>(step)];
     const Financial_Report& f = report.Financial_Report;
-    csv << game.Setup.Seed << ',' << (row.Player ? strategy : std::string_view("rival")) << ',' << step << ','
+    // A policy's name holds commas: it is quoted, the named strategies stay as they are.
+    const std::string_view shown = row.Player ? strategy : std::string_view("rival");
+    csv << game.Setup.Seed << ',' << (shown.find_first_of(",\"") != std::string_view::npos ? csv_field(shown) : std::string(shown))
+        << ',' << step << ','
         << row.Company << ',' << csv_field(row.Name) << ',' << (row.Player ? 1 : 0) << ','
         << (company.Bankrupt ? 1 : 0) << ',' << row.Rank << ',' << number(row.Market_share) << ','
         << row.Products_sold << ',' << number(row.Price) << ',' << number(row.Quality) << ',' << number(row.Revenue)

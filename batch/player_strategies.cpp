@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 
+#include "batch/player_policy.h"
 #include "simulation/rivals/strategy.h"
 
 namespace kavro {
@@ -64,6 +65,23 @@ Decisionsold steady(const Rival_view& view) {
   return d;
 }
 
+// A policy's month: "steady" with every lever set by the policy.
+Decisionsold policy_month(const Player_policy& policy, const Rival_view& view) {
+  Decisionsold d = steady(view);
+  d.Selling_price = std::max(d.Selling_price * policy.price, rival_lowest_price);
+  if (view.has_last_month && view.stock > view.sold / 2) d.Selling_price = std::max(d.Selling_price * policy.stock_cut, rival_lowest_price);
+  d.Marketing = budget_share(view, policy.promotion);
+  d.Quality_development_investment = budget_share(view, policy.development);
+  d.Investment_in_production_training = policy.training;
+  if (policy.hours > 0) d.Working_hours_for_production = policy.hours;
+  d.Increase_of_loans = policy.borrowing;
+  d.Material_quality = policy.material;
+  d.Percentage_of_ecological_energy = policy.ecology;
+  const bool room = static_cast<float>(view.machines) < policy.machines;
+  d.Purchase_of_machines = room && short_of_output(view) && view.balance > 5.0 * view.machine_price ? 1 : 0;
+  return d;
+}
+
 }  // namespace
 
 std::span<const std::string_view> player_strategy_names() { return names; }
@@ -71,7 +89,9 @@ std::span<const std::string_view> player_strategy_names() { return names; }
 std::optional<Decisionsold> decide_player_month(std::string_view strategy, const Rival_view& view) {
   if (strategy == "change-nothing") return idle_decisions(view);
   Decisionsold d = steady(view);
-  if (strategy == "steady") {
+  if (const auto policy = parse_policy(strategy)) {
+    d = policy_month(*policy, view);
+  } else if (strategy == "steady") {
   } else if (strategy == "price-cut") {
     d.Selling_price = std::max(0.8f * d.Selling_price, rival_lowest_price);
   } else if (strategy == "promotion") {

@@ -1,8 +1,12 @@
 // The company month: personnel, marketing and product, production, stock, logistics, history.
 #include "simulation/company_month.h"
 
+#include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <utility>
+
+#include "simulation/growth_limits.h"
 
 namespace kavro {
 namespace {
@@ -34,6 +38,13 @@ void book_investments(Balance_sheet& sheet, const Decisionsold& decisions) {
 std::expected<Report*, std::string> current_report(Company& company) {
   if (company.Reports.empty()) return std::unexpected("no month has been opened for the company");
   return &company.Reports.back();
+}
+
+float material_in_use(float last_month, float chosen, const Rules& rules) {
+  // A better material takes time to source: its quality rises by at most Material_quality_step of
+  // last month's (of 1 for a product without material yet) a month; a cheaper one is there at once.
+  if (rules.Material_quality_step == 0) return chosen;
+  return std::min(chosen, std::max(last_month, 1.0f) * (1 + rules.Material_quality_step));
 }
 
 float marketing_strength(const List<Employee>& marketing_personelle, float marketing_budget) {
@@ -69,9 +80,24 @@ Status Company::simulate_company(Decisionsold decisions, External_factors factor
   // of Quality_development_cost instead of the plain million (a weight of exactly 1 when neutral),
   // so a development budget cannot outrun every other lever of the market.
   const float development_weight = plain_quality_development_cost / rules.Quality_development_cost;
-  Offer.Product.calculate_quality(decisions.Material_quality, average_skill(Production_personelle),
-                                  decisions.Quality_development_investment * development_weight);
+  float development = decisions.Quality_development_investment * development_weight;
+  if (rules.Development_most_gain > 0) {
+    // Development takes time: a month raises the development factor by at most
+    // Development_most_gain, each franc adding less than the one before. The limit is a number of
+    // steps, not a share of the factor reached, so months of development add up but never compound.
+    development = limited_gain(1.0f, development / plain_quality_development_cost, rules.Development_most_gain) *
+                  plain_quality_development_cost;
+  }
+  Offer.Product.calculate_quality(material_in_use(Offer.Product.Material_quality, decisions.Material_quality, rules),
+                                  average_skill(Production_personelle), development);
   Offer.Product.calculate_ecology(decisions.Percentage_of_ecological_energy);
+
+  // Unsold stock ages: under the rule Stock_ageing a share of last month's unsold units goes out of
+  // fashion or spoils before this month's output joins it, so piling up stock costs more than
+  // its storage.
+  if (rules.Stock_ageing > 0) {
+    Items_in_storage -= static_cast<std::int64_t>(std::floor(static_cast<double>(Items_in_storage) * rules.Stock_ageing));
+  }
 
   std::cerr << "Calculating production\n";
   if (auto production = calculate_production(decisions, factors, sheet, rules); !production) return production;

@@ -20,4 +20,8 @@ float marketing_strength(const List<Employee>& marketing_personelle, float marke
 // last month's that the rules' promotion memory keeps.
 float promotion_strength(float this_month, float last_month, const Rules& rules);
 
+// The material quality the product is made of this month when the company chose `chosen` and
+// made it of `last_month` before: the choice itself, or less under the rule Material_quality_step.
+float material_in_use(float last_month, float chosen, const Rules& rules);
+
 }  // namespace kavro

@@ -175,23 +175,34 @@ Economy_result Population::simulate_economy(const List<Company>& companies, Exte
   const std::int64_t customers = size();
   std::vector<Offer> offers;
   offers.reserve(company_count);
-  std::vector<Offer> offers_in_market;  // for the average price: a bankrupt company's is gone
+  std::vector<Offer> offers_in_market;  // for the average price and merit: a bankrupt company's is gone
   std::vector<std::int64_t> stock(company_count);
   for (std::size_t k = 0; k < company_count; ++k) {
     offers.push_back(companies[k].Offer);
     offers.back().Product.Coolness_factor += promotion_appeal(companies[k].Offer.Marketing_strength, rules);
     // A bankrupt company sells nothing more: without stock it is not rated.
     stock[k] = companies[k].Bankrupt ? 0 : companies[k].Items_in_storage;
-    if (!companies[k].Bankrupt) offers_in_market.push_back(companies[k].Offer);
+    if (!companies[k].Bankrupt) offers_in_market.push_back(offers.back());
   }
   if (!(factors.Economic_situation_index > 0)) {
     Economy_result result = zeroed_result(company_count);
     result.status = error("economic_situation_index cannot be 0");
     return result;
   }
-  const market::Market market =
-      market::make_market(offers, market::average_price(offers_in_market.empty() ? offers : offers_in_market),
-                          factors.Economic_situation_index);
+  const std::span<const Offer> priced = offers_in_market.empty() ? offers : offers_in_market;
+  const float average = market::average_price(priced);
+  market::Customer_terms pay;
+  if (market::remembers_price_level(rules)) {
+    pay.price_level = market::remembered_price_level(factors.Price_level, average, rules);
+  }
+  if (rules.Price_tolerance > 0) {
+    pay.price_level = pay.price_level > 0 ? pay.price_level : average;
+    pay.mean_merit = market::mean_merit(priced);
+    pay.tolerance = rules.Price_tolerance;
+    pay.worth_elasticity = rules.Worth_elasticity;
+  }
+  pay.brand_taste = rules.Brand_taste;
+  const market::Market market = market::make_market(offers, average, factors.Economic_situation_index, pay);
   const auto started = std::chrono::steady_clock::now();
 
   const std::int64_t chunks = chunk_count(customers);
@@ -256,6 +267,7 @@ Economy_result Population::simulate_economy(const List<Company>& companies, Exte
                duration_text(std::chrono::steady_clock::now() - started).c_str());
 
   Economy_result result = zeroed_result(company_count);
+  result.price_level = market::remembers_price_level(rules) ? pay.price_level : 0.0f;
   std::int64_t missing = 0;
   for (const Chunk_statistics& part : chunk_statistics) missing += part.missing;
   result.missing_products = static_cast<double>(missing);

@@ -9,6 +9,7 @@
 #include "simulation/company_limits.h"
 #include "simulation/company_month.h"
 #include "simulation/generation.h"
+#include "simulation/growth_limits.h"
 #include "simulation/helper.h"
 #include "simulation/personelle_statistics.h"
 #include "simulation/random.h"
@@ -180,12 +181,20 @@ std::expected<List<Employee>, std::string> set_working_hours(List<Employee> empl
   return employees;
 }
 
-List<Employee> train_employees(List<Employee> employees, float training_investment, float ceiling) {
+List<Employee> train_employees(List<Employee> employees, float training_investment, float ceiling,
+                               float most_gain) {
   const float per_head = training_investment / static_cast<float>(employees.size());
   for (Employee& e : employees) {
     // Training compounds on the skill reached, so without a ceiling a few months of it would
     // raise output past anything a month can count.
-    const float trained = ((e.Skill * per_head) / 1000.0f + e.Skill) + 0.1f;
+    float trained = ((e.Skill * per_head) / 1000.0f + e.Skill) + 0.1f;
+    if (most_gain > 0) {
+      // Training gives diminishing returns: a month of it adds at most most_gain of the skill,
+      // less the nearer the skill is to the ceiling, and each franc less than the one before.
+      // The month's practice (0.1) is not training and is added as in the plain month.
+      const float room = std::max(1.0f - e.Skill / ceiling, 0.0f);
+      trained = (e.Skill + limited_gain(e.Skill, (e.Skill * per_head) / 1000.0f, most_gain * room)) + 0.1f;
+    }
     e.Skill = trained > ceiling ? std::max(e.Skill, ceiling) : trained;
   }
   return employees;
@@ -246,9 +255,10 @@ Status Company::simulate_employees(const Decisionsold& decisions, const External
   Marketing_personelle = std::move(*marketing_hours);
 
   Production_personelle = train_employees(std::move(Production_personelle),
-                                          decisions.Investment_in_production_training, rules.Skill_ceiling);
+                                          decisions.Investment_in_production_training, rules.Skill_ceiling,
+                                          rules.Training_most_gain);
   Marketing_personelle = train_employees(std::move(Marketing_personelle), decisions.Investment_in_marketing_training,
-                                         rules.Skill_ceiling);
+                                         rules.Skill_ceiling, rules.Training_most_gain);
   book_training(sheet, "Production personelle training", decisions.Investment_in_production_training);
   book_training(sheet, "Marketing personelle training", decisions.Investment_in_marketing_training);
 

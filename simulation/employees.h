@@ -63,9 +63,10 @@ Payroll_result calculate_payroll(List<Employee> employees, float raise);
 [[nodiscard]] std::expected<List<Employee>, std::string> set_working_hours(List<Employee> employees, float working_hours);
 
 // Raises every skill by the relative gain (investment per head) / 1000 and then by 0.1, never
-// past `ceiling` (a skill already above it is not lowered).
+// past `ceiling` (a skill already above it is not lowered). A `most_gain` above 0 limits that
+// gain as the rule Training_most_gain says.
 List<Employee> train_employees(List<Employee> employees, float training_investment,
-                               float ceiling = default_skill_ceiling);
+                               float ceiling = default_skill_ceiling, float most_gain = 0);
 
 // The rank an employee's productivity score takes in a sort: a score that is not a number (from
 // a broken configuration, e.g. a salary of 0) ranks below every other.

@@ -220,10 +220,13 @@ void apply_starting_rules(const Rules& rules, External_factors& factors, Company
   factors.Intrest_rate = rules.Interest_rate;
   factors.Bridge_loans_intrest_rate = rules.Bridge_loan_interest_rate;
   factors.Material_price = rules.Material_price;
+  factors.External_storage_price = rules.External_storage_price;
   if (rules.Starting_balance > 0) template_company.Balance = rules.Starting_balance;
   // Units that last several months fill the customers' homes, so demand settles below the
   // first months' rush instead of every unit being bought again each month.
   if (rules.Product_lifetime > 0) template_company.Offer.Product.Durabilty = rules.Product_lifetime;
+  // Customers know what the product has cost so far: every company's starting price.
+  if (rules.Price_level_memory > 0 || rules.Price_level_ceiling > 0) factors.Price_level = template_company.Offer.Price;
 }
 
 namespace {

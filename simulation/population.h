@@ -41,6 +41,7 @@ struct [[nodiscard]] Economy_result {
   List<Purchasing_statistics> statistics;  ///< one per company, then the whole market
   double missing_products = 0;             ///< the sum over all customers of Base_need minus the units they own
   Status status;                           ///< the error when the step could not run
+  float price_level = 0;                   ///< the price level customers remembered; 0 when they remember none
 };
 
 // The part of a customer that never changes once the game is made.

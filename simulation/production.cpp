@@ -48,7 +48,8 @@ std::expected<void, std::string> add_units(std::int64_t& sum, std::int64_t units
 
 // One machine's output; `find` looks an assigned Id up among the production employees.
 template <class Find>
-std::expected<Machine_output, std::string> machine_output(const Machine& machine, Find&& find) {
+std::expected<Machine_output, std::string> machine_output(const Machine& machine, Find&& find,
+                                                          const Rules& rules = {}) {
   if (machine.Minimum_workers <= 0) return std::unexpected("machine.Minimum_workers <= 0");
   const auto assigned = static_cast<std::int64_t>(machine.Assigned_workers_ids.size());
   if (assigned < machine.Minimum_workers) return Machine_output{};
@@ -67,6 +68,11 @@ std::expected<Machine_output, std::string> machine_output(const Machine& machine
   skill /= workers;
   motivation /= workers;
   hours /= workers;
+  // Under the rules a machine runs at most Most_machine_hours a day, whatever its workers' hours,
+  // and motivation past Motivation_ceiling adds no output: longer shifts and higher pay cannot
+  // multiply what the machines make.
+  if (rules.Most_machine_hours > 0) hours = std::min(hours, rules.Most_machine_hours);
+  if (rules.Motivation_ceiling > 0) motivation = std::min(motivation, rules.Motivation_ceiling);
 
   const auto base = whole_units((0.125f * hours) * static_cast<float>(machine.Production_capacity));
   if (!base) return std::unexpected(base.error());
@@ -189,7 +195,7 @@ std::expected<Production_output, std::string> produce(const List<Machine>& machi
   std::int64_t bonus = 0;
   double energy = 0.0;
   for (const Machine& machine : machines) {
-    auto output = machine_output(machine, find);
+    auto output = machine_output(machine, find, rules);
     if (!output) return std::unexpected(output.error());
     if (auto added = add_units(base, output->base); !added) return std::unexpected(added.error());
     if (auto added = add_units(bonus, output->bonus); !added) return std::unexpected(added.error());
@@ -241,6 +247,16 @@ Status Company::calculate_production(const Decisionsold& decisions, const Extern
   for (FinanceReportEntry& entry : bought->invoice) sheet.add_to_income_statement(std::move(entry));
   for (FinanceReportEntry& entry : bought->assets) sheet.Assets.push_back(std::move(entry));
 
+  // Under the rule Machine_delivery the machines bought this month (the last of the list) are
+  // delivered and set up during the month: they run from the next month on.
+  std::vector<Machine> delivered;
+  if (rules.Machine_delivery > 0) {
+    List<Machine>& held = bought->machines;
+    const auto first_new = held.end() - static_cast<std::ptrdiff_t>(bought->report.Machines_purchased);
+    delivered.assign(first_new, held.end());
+    held.erase(first_new, held.end());
+  }
+
   std::cerr << "Assigning workers\n";
   Assignment assignment = assign_workers(std::move(bought->machines), Production_personelle);
   Machines = std::move(assignment.machines);
@@ -250,6 +266,7 @@ Status Company::calculate_production(const Decisionsold& decisions, const Extern
   auto output = produce(Machines, Offer.Product, bought->report, factors, Production_personelle, rules,
                         decisions.Percentage_of_ecological_energy);
   if (!output) return fail(output.error());
+  Machines.insert(Machines.end(), delivered.begin(), delivered.end());
   for (FinanceReportEntry& entry : output->invoice) sheet.add_to_income_statement(std::move(entry));
   (*month)->Production_report = output->report;
   return {};

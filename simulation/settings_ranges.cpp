@@ -107,6 +107,19 @@ Status check_rules(const Rules& rules) {
   checks.check("Starting_balance", rules.Starting_balance, {0, false, most_money});
   checks.check("Material_price", rules.Material_price, {0, false, most_factor});
   checks.check("Starting_ownership", rules.Starting_ownership, {0, false, 1});
+  checks.check("Price_level_memory", rules.Price_level_memory, {0, false, 0.99});  // 1 would never move
+  checks.check("Price_level_ceiling", rules.Price_level_ceiling, {0, false, 1e9});  // the highest price asked
+  checks.check("Price_tolerance", rules.Price_tolerance, {0, false, 100});
+  checks.check("Worth_elasticity", rules.Worth_elasticity, {0, false, 10});
+  checks.check("Training_most_gain", rules.Training_most_gain, {0, false, 10});
+  checks.check("Development_most_gain", rules.Development_most_gain, {0, false, 10});
+  checks.check("Material_quality_step", rules.Material_quality_step, {0, false, 10});
+  checks.check("Most_machine_hours", rules.Most_machine_hours, {0, false, 24});
+  checks.check("Motivation_ceiling", rules.Motivation_ceiling, {0, false, 100});
+  checks.check("Machine_delivery", static_cast<double>(rules.Machine_delivery), {0, false, 1});
+  checks.check("External_storage_price", rules.External_storage_price, {0, false, most_factor});
+  checks.check("Stock_ageing", rules.Stock_ageing, {0, false, 1});
+  checks.check("Brand_taste", rules.Brand_taste, {0, false, 1000});
   return checks.result();
 }
 

@@ -128,6 +128,7 @@ Status Game_state::Simulate_step() {
       Companies, External_factors, workers,
       random::stream_seed(static_cast<std::uint64_t>(Seed), random::Purpose::market, Step, 0), Rules);
   if (!economy.status) return economy.status;
+  External_factors.Price_level = economy.price_level;
   std::fputs("Simulatig economy done!\n", stderr);
   std::fputs("================ Compiling reports =============== \n", stderr);
 

@@ -25,6 +25,7 @@ struct External_factors {
   float Energy_price = 0;               ///< price per unit of energy
   float Material_price = 0;             ///< price per unit of material
   float Machine_depreciation_rate = 0;  ///< share of every machine's value written off each month
+  float Price_level = 0;                ///< price level customers remembered last month; 0 none
 
   static constexpr auto fields() {
     using R = External_factors;
@@ -41,7 +42,8 @@ struct External_factors {
                       Field{"External_storage_price", &R::External_storage_price},
                       Field{"Energy_price", &R::Energy_price},
                       Field{"Material_price", &R::Material_price},
-                      Field{"Machine_depreciation_rate", &R::Machine_depreciation_rate}};
+                      Field{"Machine_depreciation_rate", &R::Machine_depreciation_rate},
+                      Field{"Price_level", &R::Price_level}};
   }
   friend bool operator==(const External_factors&, const External_factors&) = default;
 };

@@ -33,6 +33,19 @@ struct Rules {
   double Starting_balance = 0;            ///< cash of every company of a new game; 0 keeps the template's
   float Material_price = 10;              ///< price of a unit of material
   float Starting_ownership = 0;           ///< share of each customer's base need owned when a game starts
+  float Price_level_memory = 0;           ///< share of last month's remembered price level kept
+  float Price_level_ceiling = 0;          ///< highest price level customers can afford; 0 none
+  float Price_tolerance = 0;              ///< how far above an offer's worth customers pay; 0 any price
+  float Worth_elasticity = 0.5f;          ///< power of the merits' ratio in an offer's worth
+  float Training_most_gain = 0;           ///< most a month's training adds to a skill, as a share; 0 plain
+  float Development_most_gain = 0;        ///< most a month's development adds to its factor, as a share; 0 plain
+  float Material_quality_step = 0;        ///< most the material's quality rises in a month, as a share; 0 at once
+  float Most_machine_hours = 0;           ///< daily hours a machine runs at most; 0 none
+  float Motivation_ceiling = 0;           ///< highest motivation that raises output; 0 none
+  std::int64_t Machine_delivery = 0;      ///< 1: machines bought run from the next month; 0 at once
+  float External_storage_price = 0;       ///< monthly price of a unit stored beyond the own warehouses
+  float Stock_ageing = 0;                 ///< share of the unsold stock that can no longer be sold each month
+  float Brand_taste = 0;                  ///< largest liking of a customer for one company's brand
 
   static constexpr auto fields() {
     using R = Rules;
@@ -49,7 +62,20 @@ struct Rules {
                       Field{"Credit_limit", &R::Credit_limit},
                       Field{"Starting_balance", &R::Starting_balance},
                       Field{"Material_price", &R::Material_price},
-                      Field{"Starting_ownership", &R::Starting_ownership}};
+                      Field{"Starting_ownership", &R::Starting_ownership},
+                      Field{"Price_level_memory", &R::Price_level_memory},
+                      Field{"Price_level_ceiling", &R::Price_level_ceiling},
+                      Field{"Price_tolerance", &R::Price_tolerance},
+                      Field{"Worth_elasticity", &R::Worth_elasticity},
+                      Field{"Training_most_gain", &R::Training_most_gain},
+                      Field{"Development_most_gain", &R::Development_most_gain},
+                      Field{"Material_quality_step", &R::Material_quality_step},
+                      Field{"Most_machine_hours", &R::Most_machine_hours},
+                      Field{"Motivation_ceiling", &R::Motivation_ceiling},
+                      Field{"Machine_delivery", &R::Machine_delivery},
+                      Field{"External_storage_price", &R::External_storage_price},
+                      Field{"Stock_ageing", &R::Stock_ageing},
+                      Field{"Brand_taste", &R::Brand_taste}};
   }
   friend bool operator==(const Rules&, const Rules&) = default;
 };

@@ -55,10 +55,19 @@ float asked_price(const Character_traits& character, const Difficulty_traits& di
     if (view.market_share < 0.8f * fair_share) target = current * 0.96f;
     if (view.market_share > 1.2f * fair_share) target = current * 1.03f;
   }
+  // A rival that watches its market (normal and hard) follows its stock: cheaper while unsold
+  // units pile up, dearer while it sells out with customers left wanting.
+  if (view.has_last_month && difficulty.machines_per_month > 0) {
+    if (view.stock > view.sold / 2) target *= 0.95f;
+    if (view.stock == 0 && static_cast<double>(view.demand) > 1.05 * static_cast<double>(view.sold)) target *= 1.04f;
+  }
   target *= vary(stream, difficulty.jitter);
-  // Never below what a unit cost last month, nor far from the market.
-  if (view.has_last_month && view.produced > 0) {
-    target = std::max(target, static_cast<float>(view.expenses / static_cast<double>(view.produced)) * 1.05f);
+  // Never below what a unit cost last month (over the units made or sold, whichever is more: a
+  // month that made little from stock has a high cost per unit made), nor far from the market;
+  // but a rival sitting on more unsold units than it sold sells below cost rather than keep them.
+  const std::int64_t units = std::max(view.produced, view.sold);
+  if (view.has_last_month && units > 0 && view.stock <= view.sold) {
+    target = std::max(target, static_cast<float>(view.expenses / static_cast<double>(units)) * 1.05f);
   }
   target = std::min(target, 3.0f * reference);
   return std::isfinite(target) ? std::max(target, rival_lowest_price) : std::max(view.price, rival_lowest_price);
@@ -84,12 +93,19 @@ double quality_push(const Character_traits& character, const Rival_view& view) {
   return 1.0;
 }
 
-// Daily hours of production: shorter while the stock holds more than two months of sales, so a
-// rival that does not sell stops piling up units; an easy rival never notices.
+// Daily hours of production: enough to make what it expects to sell (last month's sales, a tenth
+// more after selling out) less the stock it holds, from the output an hour gave last month, so a
+// rival does not pile up units nobody buys. Between 2 and 9 hours, at most half more than last
+// month's; an easy rival never notices and works 8.
 float production_hours(const Difficulty_traits& difficulty, const Rival_view& view) {
-  const bool overstocked = view.has_last_month && view.stock > view.produced &&
-                           view.stock > 2 * std::max<std::int64_t>(view.sold, 1);
-  return overstocked && difficulty.machines_per_month > 0 ? 6.0f : 8.0f;
+  if (!view.has_last_month || difficulty.machines_per_month == 0 || view.produced <= 0) return 8.0f;
+  const float last_hours = view.last_decisions ? view.last_decisions->Working_hours_for_production : 8.0f;
+  const bool sold_out = view.stock == 0 && view.demand > view.sold;
+  const double expected = sold_out ? 1.1 * static_cast<double>(std::max(view.demand, view.sold)) : static_cast<double>(view.sold);
+  const double wanted = std::max(expected * 1.05 - static_cast<double>(view.stock), 0.0);
+  const double hours = static_cast<double>(last_hours) * wanted / static_cast<double>(view.produced);
+  const float planned = static_cast<float>(std::clamp(hours, 2.0, 9.0));
+  return std::isfinite(planned) ? std::min(planned, 1.5f * std::max(last_hours, 2.0f)) : 8.0f;
 }
 
 }  // namespace
@@ -125,7 +141,9 @@ Decisionsold decide_rival_month(const Rival& rival, const Rival_view& view, std:
   // and all of them together never take more than a share of the cash.
   const double cash = std::max(view.balance, 0.0);
   const double base = view.has_last_month ? std::max(view.revenue, 0.02 * cash) : 0.05 * cash;
-  const double scale = base * difficulty.budget_scale;
+  // A rival that lost money last month cuts its budgets by half until it earns again.
+  const bool losing = view.has_last_month && view.revenue < view.expenses;
+  const double scale = base * difficulty.budget_scale * (losing ? 0.5 : 1.0);
   double quality = scale * character.quality_share * quality_push(character, view) * vary(stream, difficulty.jitter);
   double ecology = scale * character.ecology_share * vary(stream, difficulty.jitter);
   double durability = scale * character.durability_share * vary(stream, difficulty.jitter);

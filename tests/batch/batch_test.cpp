@@ -8,6 +8,7 @@
 
 #include "batch/batch_game.h"
 #include "batch/batch_options.h"
+#include "batch/player_policy.h"
 
 namespace kavro {
 namespace {
@@ -30,6 +31,9 @@ TEST(BatchOptions, RefusesBadArgumentsWithAClearText) {
       {{"--strategy", "price-cut", "--seed"}, "--seed needs a value"},
       {{"--strategy", "price-cut", "--speed", "1"}, "unknown option --speed"},
       {{"--strategy", "price-cut", "--speed"}, "unknown option --speed"},
+      {{"--strategy", "policy:price=1.2,luck=3"}, "unknown policy lever luck"},
+      {{"--strategy", "policy:hours"}, "unknown policy lever hours"},
+      {{"--strategy", "policy:hours=25"}, "policy lever hours must be a number from 0.000000 to 24.000000"},
   };
   for (const auto& c : cases) {
     const auto options = parse(c.arguments);
@@ -43,6 +47,12 @@ TEST(BatchOptions, RefusesBadArgumentsWithAClearText) {
   EXPECT_EQ(options->population, 500);
   EXPECT_EQ(options->months, 24);
   EXPECT_EQ(options->rules, "standard");
+
+  const auto policy = parse_policy("policy:price=1.25,training=62000");
+  ASSERT_TRUE(policy) << policy.error();
+  EXPECT_FLOAT_EQ(policy->price, 1.25f);
+  EXPECT_FLOAT_EQ(policy->training, 62000);
+  EXPECT_FLOAT_EQ(policy->hours, Player_policy{}.hours) << "a lever left out keeps its value";
 }
 
 std::vector<std::string> lines_of(const std::string& text) {

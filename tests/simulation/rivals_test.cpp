@@ -163,6 +163,40 @@ std::string e_acute(int count) {
   return text;
 }
 
+TEST(Rival_strategy, AWatchfulRivalFollowsItsStockInPriceAndHours) {
+  Decisionsold last;
+  last.Selling_price = 100;
+  last.Working_hours_for_production = 8;
+  Rival_view overstocked = ordinary_view();
+  overstocked.last_decisions = last;
+  overstocked.stock = 120'000;  // two months of sales unsold
+  Rival_view sold_out = overstocked;
+  sold_out.stock = 0;
+  sold_out.demand = 90'000;  // customers left wanting
+  for (const char* level : {"normal", "hard"}) {
+    SCOPED_TRACE(level);
+    const Decisionsold cutting = decide_rival_month({1, "all_rounder", level, 0}, overstocked, 4);
+    const Decisionsold raising = decide_rival_month({1, "all_rounder", level, 0}, sold_out, 4);
+    EXPECT_LT(cutting.Selling_price, raising.Selling_price);
+    EXPECT_LT(cutting.Working_hours_for_production, 8) << "it makes less while its stock covers the sales";
+    EXPECT_GT(raising.Working_hours_for_production, 8) << "and more while customers are left wanting";
+    EXPECT_LE(raising.Working_hours_for_production, 9);
+  }
+  // An easy rival never notices.
+  EXPECT_EQ(decide_rival_month({1, "all_rounder", "easy", 0}, overstocked, 4).Working_hours_for_production, 8);
+}
+
+TEST(Rival_strategy, ARivalThatLostMoneyHalvesItsBudgets) {
+  Rival_view earning = ordinary_view();
+  earning.balance = 1e8;  // so that no budget meets the share of the cash all may take
+  Rival_view losing = earning;
+  losing.expenses = 2 * losing.revenue;
+  const Decisionsold spent = decide_rival_month({1, "quality_leader", "normal", 0}, earning, 6);
+  const Decisionsold saved = decide_rival_month({1, "quality_leader", "normal", 0}, losing, 6);
+  EXPECT_NEAR(saved.Marketing / spent.Marketing, 0.5, 1e-4);
+  EXPECT_NEAR(saved.Quality_development_investment / spent.Quality_development_investment, 0.5, 1e-4);
+}
+
 TEST(Game_setup_checks, RefuseEachFaultWithItsText) {
   const Game_setup sound{"Ada Works", 3, "normal", 24, 0};
   EXPECT_TRUE(check_game_setup(sound));

@@ -231,6 +231,160 @@ TEST(Bankruptcy, BankLoansCountTowardsTheCreditLimit) {
   EXPECT_TRUE(game.Companies[0].Bankrupt);
 }
 
+// Units a company that has the market to itself sells in one month under the Standard rules at
+// `price`; its stock is more than the market wants, so it never sells out. Against a rival with
+// the same offer any dearer price loses every customer who finds the rival in stock; alone, a
+// dearer price shows how many customers still find the offer worth it.
+std::int64_t units_sold_at(float price) {
+  Game_state game = New_game(1, "pricing", small_config(4000), 21, standard_rules()).value();
+  game.Companies[0].Items_in_storage = 1000000;
+  Decisionsold priced = sound_decisions();
+  priced.Selling_price = price;
+  EXPECT_TRUE(run_month(game, priced));
+  return game.Companies[0].Reports.back().Sales_report.Company_sales_statistics.Products_sold;
+}
+
+TEST(WillingnessToPay, DemandFallsAsThePriceRisesAndAPriceFarAboveTheMarketSellsAlmostNothing) {
+  const std::int64_t at_market = units_sold_at(100);
+  ASSERT_GT(at_market, 100);
+  std::int64_t previous = at_market;
+  for (const float price : {105.0f, 110.0f, 120.0f, 10000.0f}) {
+    const std::int64_t sold = units_sold_at(price);
+    EXPECT_LT(sold, previous) << price;
+    previous = sold;
+  }
+  EXPECT_LT(static_cast<double>(previous), 0.01 * static_cast<double>(at_market));
+}
+
+TEST(WillingnessToPay, TheRememberedPriceLevelFollowsOffersSlowlyAndNeverPastWhatCustomersAfford) {
+  const Rules standard = standard_rules();
+  Game_state game = New_game(2, "level", small_config(500), 4, standard).value();
+  Decisionsold dearer = sound_decisions();
+  dearer.Selling_price = 130;
+  ASSERT_TRUE(run_month(game, dearer));
+  const float start = game.Config.Default_company.Offer.Price;
+  EXPECT_FLOAT_EQ(game.External_factors.Price_level,
+                  standard.Price_level_memory * start + (1 - standard.Price_level_memory) * 130);
+  Decisionsold spiral = sound_decisions();
+  for (int month = 0; month < 24; ++month) {
+    spiral.Selling_price = 130 * std::pow(1.25f, static_cast<float>(month + 1));
+    ASSERT_TRUE(run_month(game, spiral));
+    EXPECT_LE(game.External_factors.Price_level, standard.Price_level_ceiling) << month;
+  }
+  EXPECT_FLOAT_EQ(game.External_factors.Price_level, standard.Price_level_ceiling);
+
+  Game_state neutral = New_game(2, "neutral level", small_config(500), 4, Rules{}).value();
+  ASSERT_TRUE(run_month(neutral, dearer));
+  EXPECT_EQ(neutral.External_factors.Price_level, 0) << "the plain market remembers no level";
+}
+
+// The first month of a one-company game under the Standard rules with the given decisions.
+Company first_month_under_standard_rules(const Decisionsold& decisions) {
+  Game_state game = New_game(1, "growth", small_config(300), 9, standard_rules()).value();
+  EXPECT_TRUE(run_month(game, decisions));
+  return game.Companies[0];
+}
+
+TEST(LimitsToGrowth, NoSingleDecisionRaisesAMonthsOutputOrQualityByMoreThanAThird) {
+  const Company sound = first_month_under_standard_rules(sound_decisions());
+  const auto made = [](const Company& c) {
+    return static_cast<double>(c.Reports.back().Production_report.Products_produced);
+  };
+  const auto quality = [](const Company& c) { return static_cast<double>(c.Offer.Product.Quality_factor); };
+  const auto highest = [](std::string_view field) { return static_cast<float>(decision_range(field)->range.highest); };
+  const struct {
+    const char* lever;
+    void (*apply)(Decisionsold&, float highest);
+    const char* field;
+    bool raises_output;
+  } levers[] = {
+      {"62,000 of production training", [](Decisionsold& d, float) { d.Investment_in_production_training = 62000; },
+       "Investment_in_production_training", true},
+      {"the most production training", [](Decisionsold& d, float most) { d.Investment_in_production_training = most; },
+       "Investment_in_production_training", true},
+      {"the longest hours", [](Decisionsold& d, float most) { d.Working_hours_for_production = most; },
+       "Working_hours_for_production", true},
+      {"the highest raise", [](Decisionsold& d, float most) { d.Raise_for_production_personelle = most; },
+       "Raise_for_production_personelle", true},
+      {"the best material", [](Decisionsold& d, float most) { d.Material_quality = most; }, "Material_quality", false},
+      {"the most quality development", [](Decisionsold& d, float most) { d.Quality_development_investment = most; },
+       "Quality_development_investment", false},
+  };
+  for (const auto& lever : levers) {
+    Decisionsold decisions = sound_decisions();
+    lever.apply(decisions, highest(lever.field));
+    const Company moved = first_month_under_standard_rules(decisions);
+    EXPECT_LE(made(moved), 1.3 * made(sound)) << lever.lever;
+    EXPECT_LE(quality(moved), 1.3 * quality(sound)) << lever.lever;
+    // Each lever still works, only within bounds.
+    if (lever.raises_output) {
+      EXPECT_GT(made(moved), made(sound)) << lever.lever;
+    } else {
+      EXPECT_GT(quality(moved), quality(sound)) << lever.lever;
+    }
+  }
+}
+
+TEST(LimitsToGrowth, MachinesBoughtRunFromTheNextMonth) {
+  // Both hire the workers two more machines need; only one buys the machines.
+  Decisionsold hiring = sound_decisions();
+  hiring.New_hires_in_production = 10;
+  Decisionsold expanding = hiring;
+  expanding.Purchase_of_machines = 2;
+  Game_state steady = New_game(1, "steady", small_config(300), 9, standard_rules()).value();
+  Game_state growing = New_game(1, "growing", small_config(300), 9, standard_rules()).value();
+  const auto made = [](const Game_state& g) { return g.Companies[0].Reports.back().Production_report.Products_produced; };
+  ASSERT_TRUE(run_month(steady, hiring));
+  ASSERT_TRUE(run_month(growing, expanding));
+  EXPECT_EQ(growing.Companies[0].Machines.size(), steady.Companies[0].Machines.size() + 2);
+  EXPECT_EQ(made(growing), made(steady)) << "the new machines stand while they are set up";
+  ASSERT_TRUE(run_month(steady, sound_decisions()));
+  ASSERT_TRUE(run_month(growing, sound_decisions()));
+  EXPECT_GT(static_cast<double>(made(growing)), 1.1 * static_cast<double>(made(steady))) << "and then they run";
+}
+
+TEST(StockAgeing, AShareOfTheUnsoldStockIsLostEachMonthAndStorageBeyondTheWarehousesCosts) {
+  Rules ageing;
+  ageing.Stock_ageing = 0.05f;
+  ageing.External_storage_price = 2;
+  std::array<std::int64_t, 2> stock{};
+  for (const bool aged : {false, true}) {
+    Game_state game = New_game(1, "stock", small_config(300), 5, aged ? ageing : Rules{}).value();
+    EXPECT_EQ(game.External_factors.External_storage_price, aged ? 2.0f : 0.0f);
+    game.Companies[0].Items_in_storage = 1000000;  // more than the market buys: sales are the same
+    ASSERT_TRUE(run_month(game, sound_decisions()));
+    stock[aged] = game.Companies[0].Items_in_storage;
+  }
+  EXPECT_EQ(stock[false] - stock[true], 50000);
+}
+
+TEST(BrandTaste, ASlightlyDearerOfferKeepsTheCustomersWhoLikeItsBrand) {
+  const auto share_of_dearer = [](float taste) {
+    Rules rules;
+    rules.Brand_taste = taste;
+    Game_state game = New_game(2, "tastes", small_config(4000), 13, rules).value();
+    for (Company& company : game.Companies) company.Items_in_storage = 1000000;
+    game.Current_decisions[0] = sound_decisions();
+    game.Current_decisions[0].Selling_price = 101;
+    game.Current_decisions[1] = sound_decisions();
+    game.Current_decisions[1].Selling_price = 100;
+    game.Decisions_submitted[0] = game.Decisions_submitted[1] = true;
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(game.Simulate_step());
+    ::testing::internal::GetCapturedStdout();
+    ::testing::internal::GetCapturedStderr();
+    const auto sold = [&](std::size_t k) {
+      return static_cast<double>(game.Companies[k].Reports.back().Sales_report.Company_sales_statistics.Products_sold);
+    };
+    return sold(0) / (sold(0) + sold(1));
+  };
+  EXPECT_LT(share_of_dearer(0), 0.05) << "without tastes the cheaper of two equal offers takes nearly all";
+  const double with_tastes = share_of_dearer(2);
+  EXPECT_GT(with_tastes, 0.3);
+  EXPECT_LT(with_tastes, 0.5) << "the dearer offer still sells less";
+}
+
 TEST(ExtremeDecisions, OneHundredTwentyMonthsNeverFailAndEveryFigureStaysFinite) {
   // The highest value every money, price, quality and hours decision accepts, month after month.
   Decisionsold extreme = sound_decisions();
