@@ -43,6 +43,8 @@ constexpr std::uint64_t largest_game_bytes = std::uint64_t{1} << 36;
 
 constexpr const char* damaged = "this save is damaged";
 constexpr const char* newer = "this save is from a newer version of Kavro";
+// The records have no tags: a game of another layout cannot be read as this one.
+constexpr const char* older = "this save is from an older version of Kavro, whose games this one cannot continue";
 constexpr const char* not_a_save = "this file is not a Kavro save";
 constexpr const char* unreadable = "this save cannot be read";
 
@@ -98,6 +100,7 @@ std::expected<Header, std::string> decode_header(std::string_view start, std::ui
   h.version = get_at<std::uint32_t>(start, 8);
   if (get_at<std::uint32_t>(start, 12) != version_check(start)) return std::unexpected(damaged);
   if (h.version > save_format_version) return std::unexpected(newer);
+  if (h.version != 0 && h.version < save_format_version) return std::unexpected(older);
   if (h.version == 0 || get_at<std::uint64_t>(start, 56) != XXH3_64bits(start.data(), 56) ||
       get_at<std::uint32_t>(start, 20) != 0) {
     return std::unexpected(damaged);

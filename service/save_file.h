@@ -16,7 +16,7 @@
 namespace kavro {
 
 // The newest save format this program writes and reads.
-inline constexpr std::uint32_t save_format_version = 1;
+inline constexpr std::uint32_t save_format_version = 2;
 // The largest save file that is read: a game of ten million customers and hundreds of months
 // stays far below it, and a file named like a save is never read whole into memory past it.
 inline constexpr std::uintmax_t most_save_bytes = std::uintmax_t{256} << 20;

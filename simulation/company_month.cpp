@@ -95,13 +95,15 @@ Status Company::simulate_company(Decisionsold decisions, External_factors factor
   // Unsold stock ages: under the rule Stock_ageing a share of last month's unsold units goes out of
   // fashion or spoils before this month's output joins it, so piling up stock costs more than
   // its storage.
-  if (rules.Stock_ageing > 0) {
-    Items_in_storage -= static_cast<std::int64_t>(std::floor(static_cast<double>(Items_in_storage) * rules.Stock_ageing));
-  }
+  const auto aged = rules.Stock_ageing > 0
+                        ? static_cast<std::int64_t>(std::floor(static_cast<double>(Items_in_storage) * rules.Stock_ageing))
+                        : 0;
+  Items_in_storage -= aged;
 
   std::cerr << "Calculating production\n";
   if (auto production = calculate_production(decisions, factors, sheet, rules); !production) return production;
-  const Production_report& produced = Reports.back().Production_report;
+  Production_report& produced = Reports.back().Production_report;
+  produced.Products_aged = aged;  // the books write off what these units were worth
   Items_in_storage += produced.Base_production + produced.Bonus_production;
 
   std::cerr << "Calculating logistics\n";

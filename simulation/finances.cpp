@@ -213,7 +213,17 @@ double book_change_of_stock(const Company& company, const External_factors& fact
   const std::int64_t held = company.Items_in_storage;
   const std::int64_t sold = month.Sales_report.Company_sales_statistics.Products_sold;
   const std::int64_t handled = held + sold;
-  const double before = stock_value_before(company, factors, handled - month.Production_report.Products_produced);
+  const std::int64_t aged = month.Production_report.Products_aged;
+  const std::int64_t at_start = handled + aged - month.Production_report.Products_produced;
+  const double value_at_start = stock_value_before(company, factors, at_start);
+  // Units lost to ageing leave at the average value of the stock they were part of.
+  const double lost = at_start > 0 ? value_at_start * static_cast<double>(aged) / static_cast<double>(at_start) : 0;
+  if (aged > 0) {
+    sheet.add_to_income_statement(ledger_line("Stock lost to ageing", Finance_entry_group::production,
+                                              std::to_string(aged) + " unsold units went out of fashion", false,
+                                              -lost));
+  }
+  const double before = value_at_start - lost;
   double cost_of_output = 0;
   for (const FinanceReportEntry& line : sheet.Invoice_log) {
     if (in_group(line, Finance_entry_group::production) && line.Cash_cost) cost_of_output -= line.Value;

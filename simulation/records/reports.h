@@ -79,6 +79,7 @@ struct Production_report {
   float Material_used = 0;              ///< units of material used
   float Energy_used = 0;                ///< units of energy used
   std::int64_t Warehouses_bought = 0;   ///< the month's warehouse decision (negative for sales)
+  std::int64_t Products_aged = 0;       ///< unsold units of the month before lost to ageing
 
   static constexpr auto fields() {
     using R = Production_report;
@@ -91,7 +92,8 @@ struct Production_report {
                       Field{"Bonus_production", &R::Bonus_production},
                       Field{"Material_used", &R::Material_used},
                       Field{"Energy_used", &R::Energy_used},
-                      Field{"Warehouses_bought", &R::Warehouses_bought}};
+                      Field{"Warehouses_bought", &R::Warehouses_bought},
+                      Field{"Products_aged", &R::Products_aged}};
   }
   friend bool operator==(const Production_report&, const Production_report&) = default;
 };

@@ -124,12 +124,18 @@ TEST_F(Saves_test, EveryDamagedFileIsRefusedAndTheGameStaysAsItWas) {
   }
   cases.push_back({"a byte too many", good + "x", "this save is damaged"});
   cases.push_back({"a text file", "Dear diary, today I saved my game.\n", "this file is not a Kavro save"});
-  std::string newer = good;
-  const std::uint32_t next_version = save_format_version + 1;
-  std::memcpy(newer.data() + 8, &next_version, 4);
-  const std::uint32_t check = XXH32(newer.data(), 12, 0);
-  std::memcpy(newer.data() + 12, &check, 4);
+  // The same bytes under another format version, with the version's check right.
+  const auto with_version = [&](std::uint32_t version) {
+    std::string bytes = good;
+    std::memcpy(bytes.data() + 8, &version, 4);
+    const std::uint32_t check = XXH32(bytes.data(), 12, 0);
+    std::memcpy(bytes.data() + 12, &check, 4);
+    return bytes;
+  };
+  const std::string newer = with_version(save_format_version + 1);
   cases.push_back({"a newer version", newer, "this save is from a newer version of Kavro"});
+  cases.push_back({"an older version", with_version(save_format_version - 1),
+                   "this save is from an older version of Kavro, whose games this one cannot continue"});
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
