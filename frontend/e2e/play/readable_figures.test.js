@@ -18,6 +18,12 @@ beforeAll(async () => {
   config.Min_base_need *= 10;
   config.Max_base_need = (config.Max_base_need - 1) * 10 + 1;
   await writeFile(config_path, JSON.stringify(config));
+  // No credit limit: a player who never changes a decision is bankrupt within months under the
+  // Standard rules, and this test reads ten months of figures, not a contest.
+  const rules_path = path.join(session.server.folder, 'simulation/defaults/rules.json');
+  const rules = JSON.parse(await readFile(rules_path, 'utf8'));
+  rules.Credit_limit = 0;
+  await writeFile(rules_path, JSON.stringify(rules));
 });
 afterAll(async () => session?.close());
 
