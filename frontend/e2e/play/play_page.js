@@ -42,3 +42,13 @@ export async function type_into(input, value) {
   await input.fill(String(value));
   await input.press('Tab');
 }
+
+/** The game's windows from the drawer, each with its tabs (none for a window without). */
+export const GAME_WINDOWS = [
+  { title: 'Finances', tabs: ['Budget', 'Income & Loss', 'Debt', 'Balance Sheet', 'Graphs'] },
+  { title: 'Marketing', tabs: ['Product', 'Promotion'] },
+  { title: 'Production', tabs: ['Machines', 'Logistics'] },
+  { title: 'Employees', tabs: [] },
+  { title: 'Research', tabs: [] },
+  { title: 'Companies', tabs: [] },
+];

@@ -5,7 +5,7 @@ import { readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { afterAll, beforeAll, expect, test } from 'vitest';
 import { choose_tab, open_window, screenshot, start_session, window_frame } from '../game/game_page.js';
-import { press_ready, service } from './play_page.js';
+import { GAME_WINDOWS, press_ready, service } from './play_page.js';
 
 let session;
 beforeAll(async () => {
@@ -27,14 +27,6 @@ beforeAll(async () => {
 });
 afterAll(async () => session?.close());
 
-const WINDOWS = [
-  { title: 'Finances', tabs: ['Budget', 'Income & Loss', 'Debt', 'Balance Sheet', 'Graphs'] },
-  { title: 'Marketing', tabs: ['Product', 'Promotion'] },
-  { title: 'Production', tabs: ['Machines', 'Logistics'] },
-  { title: 'Employees', tabs: [] },
-  { title: 'Research', tabs: [] },
-  { title: 'Companies', tabs: [] },
-];
 
 /** What a person should never read: a raw float, a field name, a figure that is not a number. */
 const UNREADABLE = [/\d\.\d{4,}/, /[A-Za-z]+_[A-Za-z_]+/, /NaN/, /undefined/];
@@ -49,7 +41,7 @@ function expect_readable(text, where) {
 /** Scans every window and tab, the top bar and the messages panel. */
 async function scan_everything(page, when) {
   expect_readable(await page.locator('.top-bar').innerText(), `${when}, top bar`);
-  for (const { title, tabs } of WINDOWS) {
+  for (const { title, tabs } of GAME_WINDOWS) {
     await open_window(page, title);
     const frame = window_frame(page, title);
     for (const tab of tabs.length > 0 ? tabs : [null]) {

@@ -2,20 +2,14 @@
 // shows the game's figures, says so where no month has run yet, and follows the month once it has.
 import { afterAll, beforeAll, expect, test } from 'vitest';
 import { choose_tab, open_window, screenshot, start_session, window_frame } from '../game/game_page.js';
-import { press_ready, service } from './play_page.js';
+import { GAME_WINDOWS, press_ready, service } from './play_page.js';
 
 let session;
 beforeAll(async () => (session = await start_session()));
 afterAll(async () => session?.close());
 
-/** The windows and the tabs worth a picture, with a text each must show before and after the first month. */
-const WINDOWS = [
-  { title: 'Finances', tabs: ['Budget', 'Income & Loss', 'Debt', 'Balance Sheet', 'Graphs'] },
-  { title: 'Marketing', tabs: ['Product', 'Promotion'] },
-  { title: 'Production', tabs: ['Machines', 'Logistics'] },
-  { title: 'Employees', tabs: [] },
-  { title: 'Research', tabs: [] },
-];
+/** The windows and the tabs worth a picture: all but Companies, which the rivals' test pictures. */
+const WINDOWS = GAME_WINDOWS.filter(({ title }) => title !== 'Companies');
 
 async function picture_every_window(page, when) {
   for (const { title, tabs } of WINDOWS) {
