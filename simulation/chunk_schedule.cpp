@@ -74,10 +74,10 @@ Chunk_run Chunk_schedule::stock_for(std::int64_t chunk, std::optional<std::int64
   const std::int64_t pending = uncertain_bound_.over(done_before_, chunk);
   bool certain = true;
   for (std::size_t k = 0; k < companies_; ++k) {
-    const std::int64_t most_left = this->most_left(chunk, k);
-    const bool sure = most_left <= 0 || most_left - pending - need_bound_[c] > 0;
+    const std::int64_t at_most = most_left(chunk, k);
+    const bool sure = at_most <= 0 || at_most - pending - need_bound_[c] > 0;
     certain = certain && sure;
-    counters[k] = most_left > 0 && (sure || !likely_sold_out(chunk, k, most_left)) ? plenty : 0;
+    counters[k] = at_most > 0 && (sure || !likely_sold_out(chunk, k, at_most)) ? plenty : 0;
   }
   if (!certain && done_before_ == chunk) {
     std::ranges::copy(left_, counters.begin());

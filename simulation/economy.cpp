@@ -208,8 +208,8 @@ Economy_result Population::simulate_economy(const List<Company>& companies, Exte
   const std::int64_t chunks = chunk_count(customers);
   // A worker that gets only a few chunks costs more in hand-offs than it brings.
   constexpr std::int64_t least_chunks_per_worker = 8;
-  workers = static_cast<unsigned>(std::clamp<std::int64_t>(workers > 0 ? workers : worker_count(), 1,
-                                                           std::max<std::int64_t>(chunks / least_chunks_per_worker, 1)));
+  workers = static_cast<unsigned>(
+      std::min<std::int64_t>(workers_or_all(workers), std::max<std::int64_t>(chunks / least_chunks_per_worker, 1)));
   std::vector<Chunk_statistics> chunk_statistics(static_cast<std::size_t>(chunks));
   Chunk_schedule schedule(
       stock, profiles_ ? most_bought_per_chunk(profiles_->unit_offsets.span(), customers) : std::vector<std::int64_t>{},

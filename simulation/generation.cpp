@@ -170,7 +170,7 @@ std::expected<Population, std::string> generate_population(const Sim_config& con
                                                            unsigned workers, std::uint64_t seed) {
   if (Status valid = check_population_settings(config); !valid) return std::unexpected(valid.error());
   try {
-    auto profiles = draw_profiles(config, companies, workers > 0 ? workers : worker_count(), seed);
+    auto profiles = draw_profiles(config, companies, workers_or_all(workers), seed);
     if (!profiles) return std::unexpected(std::move(profiles.error()));
     return Population(std::shared_ptr<const Customer_profiles>(std::move(*profiles)));
   } catch (const std::bad_alloc&) {

@@ -28,7 +28,7 @@ void split_bytes(std::size_t bytes, unsigned workers,
     return;
   }
   const auto slices = static_cast<std::int64_t>((bytes + huge_page - 1) / huge_page);
-  run_workers(slices, workers > 0 ? workers : worker_count(), [&](Interval range, unsigned) {
+  run_workers(slices, workers_or_all(workers), [&](Interval range, unsigned) {
     // run_workers hands out no more intervals than slices, so none is empty.
     task(static_cast<std::size_t>(range.Start) * huge_page, std::min(bytes, static_cast<std::size_t>(range.Stop_before) * huge_page));
   });

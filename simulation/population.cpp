@@ -107,7 +107,7 @@ void Population::give_starting_units(double share, std::int64_t companies, std::
                                      unsigned workers) {
   const std::int64_t customers = size();
   const std::int64_t chunks = chunk_count(customers);
-  run_workers(chunks, workers > 0 ? workers : worker_count(), [&](Interval chunk_range, unsigned) {
+  run_workers(chunks, workers_or_all(workers), [&](Interval chunk_range, unsigned) {
     for (std::int64_t chunk = chunk_range.Start; chunk < chunk_range.Stop_before; ++chunk) {
       random::Stream stream(
           random::stream_seed(seed, random::Purpose::starting_units, 0, static_cast<std::uint64_t>(chunk)));

@@ -25,6 +25,9 @@ inline constexpr unsigned most_workers = 256;
 // from 1 to 256 stops the program with a message saying so; every executable asks at start.
 unsigned worker_count();
 
+// `workers`, or worker_count() for 0: the callers' way of saying "as many as there are".
+inline unsigned workers_or_all(unsigned workers) { return workers > 0 ? workers : worker_count(); }
+
 // Divides [0, count) with split_load into `workers` intervals (at least 1, and no more than
 // `count` when it is 1 or more, so no worker is woken for nothing) and runs `task` once per interval, with the interval and its number, on as many threads at once. Returns
 // when every task has finished; the calling thread runs tasks too. An exception thrown by a
