@@ -32,14 +32,7 @@ check() {  # check <description> <command...>
   fi
 }
 
-wait_for() {  # wait_for <seconds> <command...>: polls until the command succeeds
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.1
-  done
-}
+source "$(dirname "$0")/../wait_for.sh"
 
 as_player=()
 if [[ $(id -u) == 0 ]]; then

@@ -26,15 +26,7 @@ check() {  # check <description> <command...>
   fi
 }
 
-# Polls until the command succeeds or `seconds` have passed.
-wait_for() {  # wait_for <seconds> <command...>
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.2
-  done
-}
+source "$source_dir/tests/wait_for.sh"
 
 windows_path() { local path=$1; echo "Z:${path//\//\\}"; }
 visits() { grep -c '^visit: ' "$log" 2>/dev/null || true; }
