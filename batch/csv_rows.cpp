@@ -4,7 +4,7 @@
 #include <string>
 
 #include "simulation/json/writer.h"
-#include "simulation/league.h"
+#include "simulation/game/league.h"
 
 namespace kavro {
 namespace {

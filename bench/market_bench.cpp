@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "bench_support.h"
-#include "simulation/generation.h"
+#include "simulation/game/generation.h"
 
 namespace kavro {
 namespace {

@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "bench_support.h"
-#include "service/monthly_step.h"
-#include "service/rules_settings.h"
-#include "simulation/generation.h"
+#include "service/play/monthly_step.h"
+#include "service/setup/rules_settings.h"
+#include "simulation/game/generation.h"
 
 namespace kavro {
 namespace {

@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include "bench_support.h"
-#include "service/app.h"
-#include "service/method_table.h"
+#include "service/app/app.h"
+#include "service/app/method_table.h"
 
 namespace kavro {
 namespace {

@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include "bench_support.h"
-#include "service/save_file.h"
-#include "simulation/generation.h"
+#include "service/saves/save_file.h"
+#include "simulation/game/generation.h"
 #include "simulation/save/game_bytes.h"
 
 namespace kavro {

@@ -8,8 +8,8 @@
 #include <string>
 #include <thread>
 
-#include "service/app.h"
-#include "service/method_table.h"
+#include "service/app/app.h"
+#include "service/app/method_table.h"
 #include "shell/desktop/test_hook.h"
 #include "shell/desktop/window_script.h"
 #include "shell/page_files.h"

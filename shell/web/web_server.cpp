@@ -6,7 +6,7 @@
 #include <new>
 #include <string_view>
 
-#include "service/method_table.h"
+#include "service/app/method_table.h"
 #include "shell/page_files.h"
 #include "shell/web/http_limits.h"
 #include "simulation/json/writer.h"

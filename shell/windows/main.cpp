@@ -9,10 +9,10 @@
 #include <utility>
 
 #include "platform/platform.h"
-#include "service/app.h"
-#include "service/data_folder.h"
-#include "service/method_table.h"
-#include "service/startup.h"
+#include "service/app/app.h"
+#include "service/setup/data_folder.h"
+#include "service/app/method_table.h"
+#include "service/setup/startup.h"
 #include "shell/application.h"
 #include "shell/web/web_options.h"
 #include "shell/web/web_server.h"
@@ -20,8 +20,8 @@
 #include "shell/windows/quit_window.h"
 #include "shell/windows/running_game.h"
 #include "shell/windows/wide_text.h"
-#include "simulation/fatal.h"
-#include "simulation/workers.h"
+#include "simulation/base/fatal.h"
+#include "simulation/base/workers.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "simulation/json/reader.h"
 #include "simulation/json/value.h"
 #include "simulation/json/writer.h"
-#include "simulation/records/field.h"
+#include "simulation/base/field.h"
 #include "simulation/records/list.h"
-#include "simulation/status.h"
+#include "simulation/base/status.h"
 
 namespace kavro::json {
 

@@ -10,13 +10,13 @@
 #include "simulation/records/employee.h"
 #include "simulation/records/equipment.h"
 #include "simulation/records/external_factors.h"
-#include "simulation/records/field.h"
+#include "simulation/base/field.h"
 #include "simulation/records/finance.h"
 #include "simulation/records/list.h"
 #include "simulation/records/product.h"
 #include "simulation/records/reports.h"
 #include "simulation/records/rules.h"
-#include "simulation/status.h"
+#include "simulation/base/status.h"
 
 namespace kavro {
 

@@ -6,7 +6,7 @@
 
 #include "simulation/records/employee.h"
 #include "simulation/records/equipment.h"
-#include "simulation/records/field.h"
+#include "simulation/base/field.h"
 #include "simulation/records/list.h"
 
 namespace kavro {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <tuple>
 
-#include "simulation/records/field.h"
+#include "simulation/base/field.h"
 #include "simulation/records/list.h"
 
 namespace kavro {

@@ -5,7 +5,7 @@
 #include <tuple>
 
 #include "simulation/records/company.h"
-#include "simulation/records/field.h"
+#include "simulation/base/field.h"
 
 namespace kavro {
 

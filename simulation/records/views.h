@@ -7,7 +7,7 @@
 #include <tuple>
 
 #include "simulation/records/equipment.h"
-#include "simulation/records/field.h"
+#include "simulation/base/field.h"
 #include "simulation/records/finance.h"
 #include "simulation/records/list.h"
 #include "simulation/records/product.h"

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "simulation/records/decisions.h"
-#include "simulation/records/game_state.h"
+#include "simulation/game/game_state.h"
 
 namespace kavro {
 

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "simulation/records/game_setup.h"
-#include "simulation/records/game_state.h"
+#include "simulation/game/game_state.h"
 #include "simulation/records/list.h"
 #include "simulation/records/sim_config.h"
-#include "simulation/status.h"
+#include "simulation/base/status.h"
 
 namespace kavro {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "simulation/random.h"
+#include "simulation/base/random.h"
 #include "simulation/rivals/characters.h"
 
 namespace kavro {

@@ -4,7 +4,7 @@
 #include <tuple>
 
 #include "simulation/json/json.h"
-#include "simulation/settings_ranges.h"
+#include "simulation/checks/settings_ranges.h"
 
 namespace kavro {
 namespace {

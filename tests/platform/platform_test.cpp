@@ -12,9 +12,9 @@
 #include "cmake/embed/embedded_files.h"
 #include "platform/platform.h"
 #include "platform/socket.h"
-#include "service/app.h"
-#include "service/method_table.h"
-#include "service/startup.h"
+#include "service/app/app.h"
+#include "service/app/method_table.h"
+#include "service/setup/startup.h"
 
 namespace fs = std::filesystem;
 namespace platform = kavro::platform;
