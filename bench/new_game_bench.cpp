@@ -8,9 +8,9 @@
 
 #include "bench_support.h"
 #include "service/play/monthly_step.h"
-#include "simulation/game/generation.h"
 #include "simulation/base/random.h"
 #include "simulation/base/workers.h"
+#include "simulation/game/generation.h"
 
 namespace kavro {
 namespace {

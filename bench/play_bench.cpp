@@ -3,11 +3,11 @@
 // follows the working decisions. Everything goes through the method table, JSON included.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 
 #include "bench_support.h"
 #include "service/app/app.h"

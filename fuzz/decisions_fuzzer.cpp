@@ -8,9 +8,9 @@
 #include "fuzz/round_trip.h"
 #include "simulation/base/check.h"
 #include "simulation/checks/decision_ranges.h"
+#include "simulation/game/game_state.h"
 #include "simulation/game/generation.h"
 #include "simulation/json/json.h"
-#include "simulation/game/game_state.h"
 #include "simulation/records/all.h"
 #include "simulation/records/finite.h"
 

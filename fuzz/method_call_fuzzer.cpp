@@ -17,8 +17,8 @@
 #include "service/app/method_table.h"
 #include "service/setup/startup.h"
 #include "simulation/base/check.h"
-#include "simulation/json/json.h"
 #include "simulation/game/game_state.h"
+#include "simulation/json/json.h"
 #include "simulation/records/all.h"
 
 namespace {

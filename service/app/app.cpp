@@ -67,9 +67,9 @@ std::expected<std::int64_t, std::string> App::Get_current_stock(std::int64_t com
 }
 
 std::expected<List<FinanceReportEntry>, std::string> App::Get_accounting_data(std::int64_t company, std::int64_t step,
-                                                                             std::string category) {
+                                                                              std::string category) {
   std::lock_guard lock(mutex_);
-  List<FinanceReportEntry> Balance_sheet::*list = nullptr;
+  List<FinanceReportEntry> Balance_sheet::* list = nullptr;
   if (category == "Assets") {
     list = &Balance_sheet::Assets;
   } else if (category == "Liabilities") {
@@ -79,7 +79,8 @@ std::expected<List<FinanceReportEntry>, std::string> App::Get_accounting_data(st
   } else {
     return std::unexpected("given data-category invalid");
   }
-  return read_report(game_loaded, game, company, step, [&](const Report& report) { return report.Balance_sheet.*list; });
+  return read_report(game_loaded, game, company, step,
+                     [&](const Report& report) { return report.Balance_sheet.*list; });
 }
 
 std::expected<Financial_Report, std::string> App::Get_financial_report(std::int64_t company, std::int64_t step) {
@@ -93,24 +94,21 @@ std::expected<Sales_statistics, std::string> App::Get_sales_statistics(std::int6
     if (Status valid = check_market_request(game_loaded, game, step); !valid) return std::unexpected(valid.error());
     return game.Market_sales_statistics[static_cast<std::size_t>(step)];
   }
-  return read_report(game_loaded, game, company, step, [](const Report& report) {
-    return report.Sales_report.Company_sales_statistics;
-  });
+  return read_report(game_loaded, game, company, step,
+                     [](const Report& report) { return report.Sales_report.Company_sales_statistics; });
 }
 
 std::expected<Marketing_statistics, std::string> App::Get_marketing_statistics(std::int64_t company,
                                                                                std::int64_t step) {
   std::lock_guard lock(mutex_);
-  return read_report(game_loaded, game, company, step, [](const Report& report) {
-    return report.Sales_report.Marketing_statistics;
-  });
+  return read_report(game_loaded, game, company, step,
+                     [](const Report& report) { return report.Sales_report.Marketing_statistics; });
 }
 
 std::expected<Product_statistics, std::string> App::Get_product_statistics(std::int64_t company, std::int64_t step) {
   std::lock_guard lock(mutex_);
-  return read_report(game_loaded, game, company, step, [](const Report& report) {
-    return report.Sales_report.Product_statistics;
-  });
+  return read_report(game_loaded, game, company, step,
+                     [](const Report& report) { return report.Sales_report.Product_statistics; });
 }
 
 std::expected<Personelle_sub_report, std::string> App::Get_personelle_report(std::int64_t company, std::int64_t step,

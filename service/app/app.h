@@ -7,12 +7,12 @@
 #include <mutex>
 #include <string>
 
-#include "service/setup/app_settings.h"
 #include "service/saves/autosaver.h"
 #include "service/saves/save_file.h"
+#include "service/setup/app_settings.h"
+#include "simulation/base/status.h"
 #include "simulation/game/game_state.h"
 #include "simulation/records/all.h"
-#include "simulation/base/status.h"
 
 namespace kavro {
 
@@ -42,21 +42,28 @@ class App {
   // The company's finished units in stock.
   [[nodiscard]] std::expected<std::int64_t, std::string> Get_current_stock(std::int64_t company);
   // One ledger list of the month: "Assets", "Liabilities" or "Income_statement" (the invoice log).
-  [[nodiscard]] std::expected<List<FinanceReportEntry>, std::string> Get_accounting_data(std::int64_t company, std::int64_t step,
-                                                                          std::string category);
+  [[nodiscard]] std::expected<List<FinanceReportEntry>, std::string> Get_accounting_data(std::int64_t company,
+                                                                                         std::int64_t step,
+                                                                                         std::string category);
   // The month's income and expense summary.
-  [[nodiscard]] std::expected<Financial_Report, std::string> Get_financial_report(std::int64_t company, std::int64_t step);
+  [[nodiscard]] std::expected<Financial_Report, std::string> Get_financial_report(std::int64_t company,
+                                                                                  std::int64_t step);
   // The company's sales figures of the month; company -1 gives the whole market's.
-  [[nodiscard]] std::expected<Sales_statistics, std::string> Get_sales_statistics(std::int64_t company, std::int64_t step);
+  [[nodiscard]] std::expected<Sales_statistics, std::string> Get_sales_statistics(std::int64_t company,
+                                                                                  std::int64_t step);
   // The month's marketing figures.
-  [[nodiscard]] std::expected<Marketing_statistics, std::string> Get_marketing_statistics(std::int64_t company, std::int64_t step);
+  [[nodiscard]] std::expected<Marketing_statistics, std::string> Get_marketing_statistics(std::int64_t company,
+                                                                                          std::int64_t step);
   // The product as sold in the month.
-  [[nodiscard]] std::expected<Product_statistics, std::string> Get_product_statistics(std::int64_t company, std::int64_t step);
+  [[nodiscard]] std::expected<Product_statistics, std::string> Get_product_statistics(std::int64_t company,
+                                                                                      std::int64_t step);
   // One employee group's statistics of the month: "General", "Marketing" or "Production".
-  [[nodiscard]] std::expected<Personelle_sub_report, std::string> Get_personelle_report(std::int64_t company, std::int64_t step,
-                                                                          std::string employee_type);
+  [[nodiscard]] std::expected<Personelle_sub_report, std::string> Get_personelle_report(std::int64_t company,
+                                                                                        std::int64_t step,
+                                                                                        std::string employee_type);
   // The month's production figures.
-  [[nodiscard]] std::expected<Production_report, std::string> Get_production_report(std::int64_t company, std::int64_t step);
+  [[nodiscard]] std::expected<Production_report, std::string> Get_production_report(std::int64_t company,
+                                                                                    std::int64_t step);
   // The decisions the company's month ran with.
   [[nodiscard]] std::expected<Decisionsold, std::string> Get_past_decisions(std::int64_t company, std::int64_t step);
   // Stores the company's decisions for the next month; the last submission counts.
@@ -120,12 +127,12 @@ class App {
   // player's messages.
   void take_autosave_failures();
 
-  std::mutex mutex_;    // guards everything below
-  void* ctx = nullptr;  ///< the shell's context from the start-up hook; unused by the game
+  std::mutex mutex_;                         // guards everything below
+  void* ctx = nullptr;                       ///< the shell's context from the start-up hook; unused by the game
   std::filesystem::path simulation_folder_;  ///< where "config/sim_config.json" is read
-  Game_state game;                     ///< the running game; all zero until the first new game
-  bool game_loaded = false;            ///< true once a game has been made
-  Sim_config config;                   ///< the configuration read from sim_config.json
+  Game_state game;                           ///< the running game; all zero until the first new game
+  bool game_loaded = false;                  ///< true once a game has been made
+  Sim_config config;                         ///< the configuration read from sim_config.json
   std::int64_t autosave_games_ = App_settings{}.Autosave_games;  ///< from config.json: games whose autosaves are kept
   // The game as it was just before the last month. Restoring swaps it back into `game`, so after
   // a restore (a failed month or a revert) it holds nothing to go back to.

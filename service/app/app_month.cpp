@@ -4,15 +4,15 @@
 #include <utility>
 
 #include "service/app/app.h"
-#include "service/play/monthly_step.h"
 #include "service/play/month_with_rivals.h"
+#include "service/play/monthly_step.h"
 #include "service/saves/save_names.h"
 #include "service/setup/settings_file.h"
-#include "simulation/game/generation.h"
-#include "simulation/json/json.h"
-#include "simulation/game/league.h"
-#include "simulation/save/game_bytes.h"
 #include "simulation/checks/settings_ranges.h"
+#include "simulation/game/generation.h"
+#include "simulation/game/league.h"
+#include "simulation/json/json.h"
+#include "simulation/save/game_bytes.h"
 
 namespace kavro {
 
@@ -24,7 +24,8 @@ std::expected<std::int64_t, std::string> App::Trigger_simulation(bool) {
   // ended has no month to fail.
   if (!stepped && check_game_goes_on(game)) {
     const std::int64_t month = game.Step + 1;
-    game.month_failures.push_back({month, "warning", "Month " + std::to_string(month + 1) + " failed: " + stepped.error()});
+    game.month_failures.push_back(
+        {month, "warning", "Month " + std::to_string(month + 1) + " failed: " + stepped.error()});
   }
   // The game's bytes are taken here, under the lock; compressing and writing them happens on
   // the autosaver's thread, so the month answers without waiting for the disk. The month is
@@ -55,8 +56,8 @@ std::expected<std::int64_t, std::string> App::New_simulation() {
   // population leaves the running game as it was. (Only running out of memory while drawing, which
   // the check cannot foresee, ends the old game without a new one.)
   if (Status valid = check_population_settings(config); !valid) return std::unexpected(valid.error());
-  // The old game, its snapshot and the last forecast's copy go first, so two populations never live at once, and an undo
-  // can never bring the old game back.
+  // The old game, its snapshot and the last forecast's copy go first, so two populations never live at once, and an
+  // undo can never bring the old game back.
   game = Game_state{};
   step_snapshot = Game_state{};
   step_snapshot_taken = false;
@@ -80,7 +81,8 @@ Status App::Initial_app_load() {
   // Keys missing from the file keep the values of an earlier load. A file with any fault changes
   // nothing: it is read into a copy, which replaces the configuration only when all of it is sound.
   Sim_config loaded = config;
-  if (Status read = json::read_input_text(*text, loaded); !read) return error("error in sim_config.json: " + read.error());
+  if (Status read = json::read_input_text(*text, loaded); !read)
+    return error("error in sim_config.json: " + read.error());
   if (Status valid = check_sim_config(loaded); !valid) return error("error in sim_config.json: " + valid.error());
   const auto settings = load_app_settings(simulation_folder_);
   if (!settings) return error(settings.error());

@@ -63,7 +63,8 @@ Status App::Delete_save(std::string name) {
   std::error_code failed;
   // Only a save file: a folder or anything else of that name is not the player's to delete here.
   const auto status = std::filesystem::symlink_status(path, failed);
-  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return error("this is not a save file");
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+    return error("this is not a save file");
   if (!std::filesystem::remove(path, failed)) {
     return error(failed ? "the save could not be deleted: " + failed.message() : "this save does not exist");
   }

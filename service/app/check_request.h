@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "simulation/game/game_state.h"
 #include "simulation/base/status.h"
+#include "simulation/game/game_state.h"
 
 namespace kavro {
 

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "simulation/json/json.h"
 #include "simulation/base/status.h"
+#include "simulation/json/json.h"
 
 namespace kavro {
 
@@ -88,9 +88,9 @@ void Method_table::add(std::string name, Result (App::*method)(Parameters...)) {
   Handler handler = [this, method, name](const json::Value& arguments) -> Call_result {
     constexpr std::size_t expected_count = sizeof...(Parameters);
     if (arguments.kind != json::Value::Kind::array || arguments.elements.size() != expected_count) {
-      return std::unexpected(Call_error{Call_error_kind::bad_arguments,
-                                        name + " takes " + std::to_string(expected_count) + " argument" +
-                                            (expected_count == 1 ? "" : "s") + " in a JSON array"});
+      return std::unexpected(
+          Call_error{Call_error_kind::bad_arguments, name + " takes " + std::to_string(expected_count) + " argument" +
+                                                         (expected_count == 1 ? "" : "s") + " in a JSON array"});
     }
     // null is never an argument: read as 0, false or "" it would quietly address company 0 when
     // the page lost track of a value.
@@ -117,7 +117,8 @@ void Method_table::add(std::string name, Result (App::*method)(Parameters...)) {
       std::apply([&](auto&... v) { (app_.*method)(std::move(v)...); }, values);
       return std::string("null");
     } else {
-      return method_table_detail::encode(std::apply([&](auto&... v) { return (app_.*method)(std::move(v)...); }, values));
+      return method_table_detail::encode(
+          std::apply([&](auto&... v) { return (app_.*method)(std::move(v)...); }, values));
     }
   };
   methods_.emplace_back(std::move(name), std::move(handler));

@@ -5,8 +5,8 @@
 #include <expected>
 #include <string>
 
-#include "simulation/records/decisions.h"
 #include "simulation/game/game_state.h"
+#include "simulation/records/decisions.h"
 #include "simulation/records/views.h"
 
 namespace kavro {

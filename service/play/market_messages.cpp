@@ -54,8 +54,7 @@ void add_credit_news(const Game_state& game, std::int64_t player, std::size_t st
     messages.push_back({month, "warning",
                         month_name(month) + ": " + (own ? std::string("your company") : company.Name) +
                             " is bankrupt: its debts of " + money_text(debts) + " passed the credit limit of " +
-                            money_text(limit) + ". " +
-                            (own ? "The game has ended." : "It leaves the market.")});
+                            money_text(limit) + ". " + (own ? "The game has ended." : "It leaves the market.")});
   }
 }
 

@@ -13,7 +13,8 @@ namespace {
 
 // A whole number with ’ between thousands.
 std::string grouped(std::int64_t value) {
-  std::string digits = std::to_string(value < 0 ? -static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value));
+  std::string digits =
+      std::to_string(value < 0 ? -static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value));
   std::string text;
   for (std::size_t i = 0; i < digits.size(); ++i) {
     if (i > 0 && (digits.size() - i) % 3 == 0) text += "\u2019";
@@ -57,7 +58,8 @@ void add_month(List<Message>& messages, const Report& report) {
   // The market stops offering a product once its stock is gone, so the demand it counts never
   // exceeds the units sold: an empty stock after sales is the sign.
   if (report.closing_stock <= 0 && sales.Products_sold > 0) {
-    warn("stock sold out: all " + grouped(sales.Products_sold) + " units were sold and customers may have wanted more.");
+    warn("stock sold out: all " + grouped(sales.Products_sold) +
+         " units were sold and customers may have wanted more.");
   }
   if (const std::int64_t surplus = report.Production_report.Worker_surplus; surplus < 0) {
     // The least productive employee is never put on a machine, so every place is filled only

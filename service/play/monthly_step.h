@@ -11,9 +11,9 @@ namespace kavro {
 
 // The running game and the copy of it taken just before its last month.
 struct Game_with_undo {
-  Game_state& game;            ///< the running game
-  Game_state& step_snapshot;   ///< the game just before the last month
-  bool& step_snapshot_taken;   ///< true while step_snapshot holds a month that can be undone
+  Game_state& game;           ///< the running game
+  Game_state& step_snapshot;  ///< the game just before the last month
+  bool& step_snapshot_taken;  ///< true while step_snapshot holds a month that can be undone
 };
 
 // Runs one month once every company has submitted its decisions, writing "decisions_loaded: true"

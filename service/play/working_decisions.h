@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "simulation/records/decisions.h"
 #include "simulation/game/game_state.h"
+#include "simulation/records/decisions.h"
 
 namespace kavro {
 

@@ -66,7 +66,7 @@ class Autosaver {
   std::deque<Pending> waiting_;
   bool writing_ = false;
   bool stopping_ = false;
-  std::string last_problem_;               ///< of the last autosave that finished
+  std::string last_problem_;                ///< of the last autosave that finished
   std::vector<Autosave_failure> failures_;  ///< not yet taken
   // The autosave that lacked memory, kept without allocating until the next call that may.
   std::int64_t memory_failure_game_ = 0;

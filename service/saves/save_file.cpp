@@ -234,7 +234,8 @@ Save_summary summarize(const Game_state& game, std::string name, bool autosave) 
   return summary;
 }
 
-Status write_save(const std::filesystem::path& path, const Save_contents& contents, std::optional<Write_step> stop_after) {
+Status write_save(const std::filesystem::path& path, const Save_contents& contents,
+                  std::optional<Write_step> stop_after) {
   std::string summary;
   binary::Writer(summary).put(contents.summary);
   const std::string compressed = compress(contents.game_bytes);
@@ -291,7 +292,6 @@ Save_summary listed_save(const std::filesystem::path& path) {
   return listed;
 }
 
-
 std::expected<Game_state, std::string> read_save(const std::filesystem::path& path) {
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(path, error);
@@ -309,7 +309,8 @@ std::expected<Game_state, std::string> read_save(const std::filesystem::path& pa
     return std::unexpected(damaged);
   }
   std::string game_bytes(static_cast<std::size_t>(h->game_size), '\0');
-  const std::size_t unpacked = ZSTD_decompress(game_bytes.data(), game_bytes.size(), compressed.data(), compressed.size());
+  const std::size_t unpacked =
+      ZSTD_decompress(game_bytes.data(), game_bytes.size(), compressed.data(), compressed.size());
   if (ZSTD_isError(unpacked) || unpacked != game_bytes.size()) return std::unexpected(damaged);
   return decode_game(game_bytes);
 }

@@ -10,8 +10,8 @@
 
 #include "platform/platform.h"
 #include "simulation/base/field.h"
-#include "simulation/game/game_state.h"
 #include "simulation/base/status.h"
+#include "simulation/game/game_state.h"
 
 namespace kavro {
 

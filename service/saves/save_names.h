@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "simulation/game/game_state.h"
 #include "simulation/base/status.h"
+#include "simulation/game/game_state.h"
 
 namespace kavro {
 

@@ -2,8 +2,8 @@
 #include "service/setup/app_settings.h"
 
 #include "service/setup/settings_file.h"
-#include "simulation/json/json.h"
 #include "simulation/checks/value_range.h"
+#include "simulation/json/json.h"
 
 namespace kavro {
 

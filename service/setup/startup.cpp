@@ -23,9 +23,11 @@ bool make_folder(const fs::path& path) {
 
 // Creates every folder on the way to `relative_file` that the previous files did not need.
 bool make_parent_folders(const fs::path& root, std::string_view relative_file, std::string& made_up_to) {
-  for (auto slash = relative_file.find('/'); slash != std::string_view::npos; slash = relative_file.find('/', slash + 1)) {
+  for (auto slash = relative_file.find('/'); slash != std::string_view::npos;
+       slash = relative_file.find('/', slash + 1)) {
     const std::string_view folder = relative_file.substr(0, slash);
-    if (made_up_to.starts_with(folder) && (made_up_to.size() == folder.size() || made_up_to[folder.size()] == '/')) continue;
+    if (made_up_to.starts_with(folder) && (made_up_to.size() == folder.size() || made_up_to[folder.size()] == '/'))
+      continue;
     if (!make_folder(root / platform::path_from_text(folder))) return false;
     made_up_to = folder;
   }

@@ -2,8 +2,8 @@
 #include <iostream>
 
 #include "service/app/app.h"
-#include "service/setup/data_folder.h"
 #include "service/app/method_table.h"
+#include "service/setup/data_folder.h"
 #include "service/setup/startup.h"
 #include "shell/application.h"
 #include "shell/shell.h"

@@ -5,8 +5,8 @@
 
 #include "platform/platform.h"
 #include "service/app/app.h"
-#include "service/setup/data_folder.h"
 #include "service/app/method_table.h"
+#include "service/setup/data_folder.h"
 #include "service/setup/startup.h"
 #include "shell/application.h"
 #include "shell/web/web_options.h"

@@ -13,7 +13,7 @@ struct Field {
   using Record_type = Record;
   using Member_type = Member;
   std::string_view name;
-  Member Record::*member;
+  Member Record::* member;
 };
 
 template <class Record, class Member>

@@ -25,7 +25,7 @@ double round(double value, std::int64_t places) {
   const double factor = power_of_ten(places);
   const double scaled = value * factor;
   if (!(std::fabs(scaled) < 4503599627370496.0)) return value;  // 2^52: already whole, or not finite
-  return std::round(scaled) / factor;  // std::round keeps the sign of -0.4 as -0
+  return std::round(scaled) / factor;                           // std::round keeps the sign of -0.4 as -0
 }
 
 std::vector<Interval> split_load(std::int64_t count, std::int64_t parts) {

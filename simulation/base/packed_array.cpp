@@ -30,7 +30,8 @@ void split_bytes(std::size_t bytes, unsigned workers,
   const auto slices = static_cast<std::int64_t>((bytes + huge_page - 1) / huge_page);
   run_workers(slices, workers_or_all(workers), [&](Interval range, unsigned) {
     // run_workers hands out no more intervals than slices, so none is empty.
-    task(static_cast<std::size_t>(range.Start) * huge_page, std::min(bytes, static_cast<std::size_t>(range.Stop_before) * huge_page));
+    task(static_cast<std::size_t>(range.Start) * huge_page,
+         std::min(bytes, static_cast<std::size_t>(range.Stop_before) * huge_page));
   });
 }
 
@@ -43,7 +44,8 @@ void copy_in_parallel(void* to, const void* from, std::size_t bytes, unsigned wo
 }
 
 void zero_in_parallel(void* to, std::size_t bytes, unsigned workers) {
-  split_bytes(bytes, workers, [&](std::size_t begin, std::size_t end) { std::memset(static_cast<char*>(to) + begin, 0, end - begin); });
+  split_bytes(bytes, workers,
+              [&](std::size_t begin, std::size_t end) { std::memset(static_cast<char*>(to) + begin, 0, end - begin); });
 }
 
 Raw_block::Raw_block(std::size_t bytes) {

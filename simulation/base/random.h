@@ -66,7 +66,13 @@ Stream& thread_stream();
 
 // What a stream of a game is drawn for. With the game's seed, the month and an index (a chunk
 // of customers, a company) it names one stream, the same on every machine and worker count.
-enum class Purpose : std::uint64_t { population = 1, market = 2, company_month = 3, new_companies = 4, starting_units = 5 };
+enum class Purpose : std::uint64_t {
+  population = 1,
+  market = 2,
+  company_month = 3,
+  new_companies = 4,
+  starting_units = 5
+};
 
 // The seed of the game's stream for `purpose` in `month` with `index`.
 std::uint64_t stream_seed(std::uint64_t game_seed, Purpose purpose, std::int64_t month, std::uint64_t index);

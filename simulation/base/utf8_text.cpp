@@ -83,7 +83,8 @@ std::string trace_text(std::string_view text) {
       out += "\\\\";
     } else if (is_control(character->code)) {
       // A C1 control takes two bytes; each is shown, so the escape says what was there.
-      for (std::size_t i = 0; i < character->bytes; ++i) append_escaped_byte(out, static_cast<unsigned char>(text[at + i]));
+      for (std::size_t i = 0; i < character->bytes; ++i)
+        append_escaped_byte(out, static_cast<unsigned char>(text[at + i]));
     } else {
       out.append(text.substr(at, character->bytes));
     }

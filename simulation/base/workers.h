@@ -29,9 +29,9 @@ unsigned worker_count();
 inline unsigned workers_or_all(unsigned workers) { return workers > 0 ? workers : worker_count(); }
 
 // Divides [0, count) with split_load into `workers` intervals (at least 1, and no more than
-// `count` when it is 1 or more, so no worker is woken for nothing) and runs `task` once per interval, with the interval and its number, on as many threads at once. Returns
-// when every task has finished; the calling thread runs tasks too. An exception thrown by a
-// task is passed on to the caller after all tasks have finished.
+// `count` when it is 1 or more, so no worker is woken for nothing) and runs `task` once per interval, with the interval
+// and its number, on as many threads at once. Returns when every task has finished; the calling thread runs tasks too.
+// An exception thrown by a task is passed on to the caller after all tasks have finished.
 void run_workers(std::int64_t count, unsigned workers, const std::function<void(Interval, unsigned worker)>& task);
 
 }  // namespace kavro

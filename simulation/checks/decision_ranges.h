@@ -5,9 +5,9 @@
 #include <span>
 #include <string_view>
 
-#include "simulation/records/decisions.h"
 #include "simulation/base/status.h"
 #include "simulation/checks/value_range.h"
+#include "simulation/records/decisions.h"
 
 namespace kavro {
 

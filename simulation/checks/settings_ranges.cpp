@@ -46,7 +46,8 @@ void check_product(Field_checks& checks, const std::string& at, const Product& p
 }
 
 void check_machines(Field_checks& checks, const List<Machine>& machines) {
-  checks.check("the number of Default_company.Machines", static_cast<double>(machines.size()), {0, false, most_machines});
+  checks.check("the number of Default_company.Machines", static_cast<double>(machines.size()),
+               {0, false, most_machines});
   double workers = 0;
   for (std::size_t i = 0; i < machines.size(); ++i) {
     const Machine& machine = machines[i];
@@ -76,8 +77,10 @@ void check_warehouses(Field_checks& checks, const List<Warehouse>& warehouses) {
 
 void check_template(Field_checks& checks, const Company& company) {
   checks.check("Default_company.Balance", company.Balance, {-most_money, false, most_money});
-  checks.check("Default_company.Global_quality_factor", company.Global_quality_factor, {-most_factor, false, most_factor});
-  checks.check("Default_company.Items_in_storage", static_cast<double>(company.Items_in_storage), {0, false, most_money});
+  checks.check("Default_company.Global_quality_factor", company.Global_quality_factor,
+               {-most_factor, false, most_factor});
+  checks.check("Default_company.Items_in_storage", static_cast<double>(company.Items_in_storage),
+               {0, false, most_money});
   checks.check("Default_company.Offer.Price", company.Offer.Price, {0, false, 1e9});  // 0: a free product
   checks.check("Default_company.Offer.Marketing_quantity", company.Offer.Marketing_quantity, {0, false, most_money});
   checks.check("Default_company.Offer.Marketing_strength", company.Offer.Marketing_strength, {0, false, most_money});
@@ -107,7 +110,7 @@ Status check_rules(const Rules& rules) {
   checks.check("Starting_balance", rules.Starting_balance, {0, false, most_money});
   checks.check("Material_price", rules.Material_price, {0, false, most_factor});
   checks.check("Starting_ownership", rules.Starting_ownership, {0, false, 1});
-  checks.check("Price_level_memory", rules.Price_level_memory, {0, false, 0.99});  // 1 would never move
+  checks.check("Price_level_memory", rules.Price_level_memory, {0, false, 0.99});   // 1 would never move
   checks.check("Price_level_ceiling", rules.Price_level_ceiling, {0, false, 1e9});  // the highest price asked
   checks.check("Price_tolerance", rules.Price_tolerance, {0, false, 100});
   checks.check("Worth_elasticity", rules.Worth_elasticity, {0, false, 10});

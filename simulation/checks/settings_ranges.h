@@ -1,9 +1,9 @@
 // The checks of the settings files: every field of sim_config.json and of rules.json within its range.
 #pragma once
 
+#include "simulation/base/status.h"
 #include "simulation/records/rules.h"
 #include "simulation/records/sim_config.h"
-#include "simulation/base/status.h"
 
 namespace kavro {
 

@@ -95,9 +95,10 @@ Status Company::simulate_company(Decisionsold decisions, External_factors factor
   // Unsold stock ages: under the rule Stock_ageing a share of last month's unsold units goes out of
   // fashion or spoils before this month's output joins it, so piling up stock costs more than
   // its storage.
-  const auto aged = rules.Stock_ageing > 0
-                        ? static_cast<std::int64_t>(std::floor(static_cast<double>(Items_in_storage) * rules.Stock_ageing))
-                        : 0;
+  const auto aged =
+      rules.Stock_ageing > 0
+          ? static_cast<std::int64_t>(std::floor(static_cast<double>(Items_in_storage) * rules.Stock_ageing))
+          : 0;
   Items_in_storage -= aged;
 
   std::cerr << "Calculating production\n";

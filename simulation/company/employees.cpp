@@ -6,14 +6,14 @@
 #include <limits>
 #include <utility>
 
+#include "simulation/base/helper.h"
+#include "simulation/base/random.h"
 #include "simulation/checks/company_limits.h"
 #include "simulation/company/company_month.h"
 #include "simulation/company/growth_limits.h"
-#include "simulation/base/helper.h"
 #include "simulation/company/personelle_statistics.h"
-#include "simulation/base/random.h"
-#include "simulation/records/company.h"
 #include "simulation/company/staff.h"
+#include "simulation/records/company.h"
 
 namespace kavro {
 namespace {
@@ -54,9 +54,7 @@ void book_training(Balance_sheet& sheet, const char* name, float investment) {
 
 }  // namespace
 
-float productivity_rank(float score) {
-  return std::isnan(score) ? -std::numeric_limits<float>::infinity() : score;
-}
+float productivity_rank(float score) { return std::isnan(score) ? -std::numeric_limits<float>::infinity() : score; }
 
 List<Employee> delete_by_index(List<Employee> employees, const std::vector<std::int64_t>& positions) {
   if (positions.empty()) return employees;  // also keeps a list that never held anyone as it was
@@ -111,8 +109,8 @@ Layoff_result layoff(List<Employee> employees, std::int64_t count) {
 }
 
 std::expected<List<Employee>, std::string> hire(List<Employee> employees, std::int64_t count,
-                                                std::int64_t employee_type, float salary,
-                                                float working_hours, float motivation) {
+                                                std::int64_t employee_type, float salary, float working_hours,
+                                                float motivation) {
   if (count <= 0) return employees;
   Employee kind;
   kind.Employee_type = employee_type;
@@ -147,17 +145,16 @@ Payroll_result calculate_payroll(List<Employee> employees, float raise) {
   }
   List<FinanceReportEntry> pay_entries;
   if (!employees.empty()) {
-    pay_entries.push_back({"Pay for " + employees.front().get_type() + " employees",
-                           group_value(Finance_entry_group::personelle),
-                           std::to_string(employees.size()) + " employees, each paid a twelfth of the yearly salary",
-                           true, pay});
+    pay_entries.push_back(
+        {"Pay for " + employees.front().get_type() + " employees", group_value(Finance_entry_group::personelle),
+         std::to_string(employees.size()) + " employees, each paid a twelfth of the yearly salary", true, pay});
   }
   return {std::move(employees), std::move(pay_entries)};
 }
 
-std::expected<List<Employee>, std::string> calculate_motivation(
-    List<Employee> employees_after_calculations, const List<Employee>& employees_before_calculations,
-    float minimum_wage, float base_term) {
+std::expected<List<Employee>, std::string> calculate_motivation(List<Employee> employees_after_calculations,
+                                                                const List<Employee>& employees_before_calculations,
+                                                                float minimum_wage, float base_term) {
   if (employees_after_calculations.size() != employees_before_calculations.size()) {
     return std::unexpected("employees_after_calculations not the same length as employees_before_calculations");
   }
@@ -181,8 +178,7 @@ std::expected<List<Employee>, std::string> set_working_hours(List<Employee> empl
   return employees;
 }
 
-List<Employee> train_employees(List<Employee> employees, float training_investment, float ceiling,
-                               float most_gain) {
+List<Employee> train_employees(List<Employee> employees, float training_investment, float ceiling, float most_gain) {
   const float per_head = training_investment / static_cast<float>(employees.size());
   for (Employee& e : employees) {
     // Training compounds on the skill reached, so without a ceiling a few months of it would
@@ -200,8 +196,7 @@ List<Employee> train_employees(List<Employee> employees, float training_investme
   return employees;
 }
 
-Status Company::simulate_employees(const Decisionsold& decisions, const External_factors& factors,
-                                   const Rules& rules) {
+Status Company::simulate_employees(const Decisionsold& decisions, const External_factors& factors, const Rules& rules) {
   auto report = current_report(*this);
   if (!report) return error(report.error());
   Balance_sheet& sheet = (*report)->Balance_sheet;
@@ -216,12 +211,12 @@ Status Company::simulate_employees(const Decisionsold& decisions, const External
   marketing_changes.left = static_cast<std::int64_t>(marketing_start - Marketing_personelle.size());
 
   const auto production_laid_off =
-      change_headcount(Production_personelle, decisions.New_hires_in_production, 0,
-                       decisions.Base_pay_for_production, decisions.Working_hours_for_production);
+      change_headcount(Production_personelle, decisions.New_hires_in_production, 0, decisions.Base_pay_for_production,
+                       decisions.Working_hours_for_production);
   if (!production_laid_off) return error(production_laid_off.error());
   const auto marketing_laid_off =
-      change_headcount(Marketing_personelle, decisions.New_hires_in_marketing, 1,
-                       decisions.Base_pay_for_marketing, decisions.Working_hours_for_marketing);
+      change_headcount(Marketing_personelle, decisions.New_hires_in_marketing, 1, decisions.Base_pay_for_marketing,
+                       decisions.Working_hours_for_marketing);
   if (!marketing_laid_off) return error(marketing_laid_off.error());
   production_changes.laid_off = *production_laid_off;
   marketing_changes.laid_off = *marketing_laid_off;
@@ -254,20 +249,19 @@ Status Company::simulate_employees(const Decisionsold& decisions, const External
   if (!marketing_hours) return error(marketing_hours.error());
   Marketing_personelle = std::move(*marketing_hours);
 
-  Production_personelle = train_employees(std::move(Production_personelle),
-                                          decisions.Investment_in_production_training, rules.Skill_ceiling,
-                                          rules.Training_most_gain);
+  Production_personelle = train_employees(std::move(Production_personelle), decisions.Investment_in_production_training,
+                                          rules.Skill_ceiling, rules.Training_most_gain);
   Marketing_personelle = train_employees(std::move(Marketing_personelle), decisions.Investment_in_marketing_training,
                                          rules.Skill_ceiling, rules.Training_most_gain);
   book_training(sheet, "Production personelle training", decisions.Investment_in_production_training);
   book_training(sheet, "Marketing personelle training", decisions.Investment_in_marketing_training);
 
-  auto production_motivated = calculate_motivation(Production_personelle, production_before,
-                                                   factors.Production_minimum_wage, 1.0f);
+  auto production_motivated =
+      calculate_motivation(Production_personelle, production_before, factors.Production_minimum_wage, 1.0f);
   if (!production_motivated) return error(production_motivated.error());
   Production_personelle = std::move(*production_motivated);
-  auto marketing_motivated = calculate_motivation(Marketing_personelle, marketing_before,
-                                                  factors.Marketing_minimum_wage, 1.0f);
+  auto marketing_motivated =
+      calculate_motivation(Marketing_personelle, marketing_before, factors.Marketing_minimum_wage, 1.0f);
   if (!marketing_motivated) return error(marketing_motivated.error());
   Marketing_personelle = std::move(*marketing_motivated);
 

@@ -27,8 +27,8 @@ struct Layoff_result {
 
 // A group after the month's raise, with the group's pay line (none for a group without anybody).
 struct Payroll_result {
-  List<Employee> employees;               ///< the group with raised salaries
-  List<FinanceReportEntry> pay_entries;   ///< the "Pay for <type> employees" line
+  List<Employee> employees;              ///< the group with raised salaries
+  List<FinanceReportEntry> pay_entries;  ///< the "Pay for <type> employees" line
 };
 
 // The employees at positions not among `positions`, in their previous order. Positions outside
@@ -47,8 +47,8 @@ Layoff_result layoff(List<Employee> employees, std::int64_t count);
 // Appends `count` new employees (none for 0 or less), each numbered as generate_new_employee_id
 // would number it on the list so far. Fails when the group would exceed max_employees.
 [[nodiscard]] std::expected<List<Employee>, std::string> hire(List<Employee> employees, std::int64_t count,
-                                                std::int64_t employee_type, float salary,
-                                                float working_hours, float motivation);
+                                                              std::int64_t employee_type, float salary,
+                                                              float working_hours, float motivation);
 
 // Raises every salary by the fraction `raise` and makes each employee's pay line of a twelfth.
 Payroll_result calculate_payroll(List<Employee> employees, float raise);
@@ -60,7 +60,8 @@ Payroll_result calculate_payroll(List<Employee> employees, float raise);
     float minimum_wage, float base_term);
 
 // Gives every employee the same daily hours; fails unless they are above 0.
-[[nodiscard]] std::expected<List<Employee>, std::string> set_working_hours(List<Employee> employees, float working_hours);
+[[nodiscard]] std::expected<List<Employee>, std::string> set_working_hours(List<Employee> employees,
+                                                                           float working_hours);
 
 // Raises every skill by the relative gain (investment per head) / 1000 and then by 0.1, never
 // past `ceiling` (a skill already above it is not lowered). A `most_gain` above 0 limits that

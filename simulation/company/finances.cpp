@@ -18,14 +18,11 @@ namespace {
 
 constexpr const char* stock_asset_name = "Stock";
 
-FinanceReportEntry ledger_line(std::string name, Finance_entry_group group, std::string info, bool cash,
-                               double value) {
+FinanceReportEntry ledger_line(std::string name, Finance_entry_group group, std::string info, bool cash, double value) {
   return FinanceReportEntry{std::move(name), group_value(group), std::move(info), cash, value};
 }
 
-bool in_group(const FinanceReportEntry& entry, Finance_entry_group group) {
-  return entry.Group == group_value(group);
-}
+bool in_group(const FinanceReportEntry& entry, Finance_entry_group group) { return entry.Group == group_value(group); }
 
 bool is_financing(const FinanceReportEntry& entry) {
   return in_group(entry, Finance_entry_group::loans) || in_group(entry, Finance_entry_group::bridge_loans) ||
@@ -53,13 +50,12 @@ void book_storage(const Company& company, double external_storage_price, Balance
     capacity += warehouse.Capacity;
   }
   sheet.add_to_income_statement(ledger_line("Internal storage costs", Finance_entry_group::logistics,
-                                            "The operating costs of our own warehouses", true,
-                                            -operating_costs));
+                                            "The operating costs of our own warehouses", true, -operating_costs));
   if (company.Items_in_storage > capacity) {
-    sheet.add_to_income_statement(ledger_line(
-        "External storage", Finance_entry_group::logistics,
-        "The cost of storing products in external warehouses, this happens when our own are full", true,
-        -(static_cast<double>(company.Items_in_storage) * external_storage_price)));
+    sheet.add_to_income_statement(
+        ledger_line("External storage", Finance_entry_group::logistics,
+                    "The cost of storing products in external warehouses, this happens when our own are full", true,
+                    -(static_cast<double>(company.Items_in_storage) * external_storage_price)));
   }
 }
 
@@ -241,15 +237,13 @@ void book_balance_sheet(double cash, double stock, Balance_sheet& sheet) {
   sheet.Bank_balance = cash;
   const FinanceReportEntry current[] = {
       ledger_line("Cash", Finance_entry_group::other, "The money in the bank", false, cash),
-      ledger_line(stock_asset_name, Finance_entry_group::production, "Units in stock at their cost", false,
-                  stock)};
+      ledger_line(stock_asset_name, Finance_entry_group::production, "Units in stock at their cost", false, stock)};
   sheet.Assets.insert(sheet.Assets.begin(), std::begin(current), std::end(current));
   double equity = 0;
   for (const FinanceReportEntry& asset : sheet.Assets) equity += asset.Value;
   for (const FinanceReportEntry& liability : sheet.Liabilities) equity -= liability.Value;
   sheet.add_to_liabilities(ledger_line("Private equity", Finance_entry_group::other,
-                                       "The amount of money that is owned exclusively by the company", false,
-                                       equity));
+                                       "The amount of money that is owned exclusively by the company", false, equity));
 }
 
 }  // namespace
@@ -270,7 +264,8 @@ double owed_in(const Balance_sheet& sheet, std::initializer_list<Finance_entry_g
 }  // namespace
 
 double bridge_loans_owed(const Company& company) {
-  return company.Reports.empty() ? 0 : owed_in(company.Reports.back().Balance_sheet, {Finance_entry_group::bridge_loans});
+  return company.Reports.empty() ? 0
+                                 : owed_in(company.Reports.back().Balance_sheet, {Finance_entry_group::bridge_loans});
 }
 
 double debts_owed(const Balance_sheet& sheet) {
@@ -314,10 +309,10 @@ Financial_Report Company::calculate_budget(const External_factors& factors, cons
   book_storage(*this, factors.External_storage_price, sheet);
   if (Reports.size() >= 2) carry_loans(Reports[Reports.size() - 2].Balance_sheet, sheet);
   // Only the loans carried in bear interest: a loan taken this month is charged from the next.
-  book_interest(Finance_entry_group::loans, factors.Intrest_rate, "Intrest payments",
-                Finance_entry_group::loan_intrest, sheet);
-  book_interest(Finance_entry_group::bridge_loans, factors.Bridge_loans_intrest_rate,
-                "Bridge loan intrest payments", Finance_entry_group::bridge_loan_intrest, sheet);
+  book_interest(Finance_entry_group::loans, factors.Intrest_rate, "Intrest payments", Finance_entry_group::loan_intrest,
+                sheet);
+  book_interest(Finance_entry_group::bridge_loans, factors.Bridge_loans_intrest_rate, "Bridge loan intrest payments",
+                Finance_entry_group::bridge_loan_intrest, sheet);
   borrow_or_repay(decisions.Increase_of_loans, sheet);
   const double stock = book_change_of_stock(*this, factors, sheet);
   sum_invoice_log(sheet.Invoice_log, report, Balance);

@@ -40,12 +40,13 @@ std::expected<Logistics_entries, std::string> Company::calculate_logistics(const
     for (std::int64_t j = 0; j < decided; ++j) {
       Warehouses.push_back({held + j, warehouse_capacity, warehouse_operating_costs, warehouse_price});
     }
-    entries.invoice.push_back(investment_line(
-        "Purchase of warehouses", -static_cast<double>(decided) * static_cast<double>(warehouse_price)));
+    entries.invoice.push_back(investment_line("Purchase of warehouses",
+                                              -static_cast<double>(decided) * static_cast<double>(warehouse_price)));
   } else if (decided < 0) {
     const std::int64_t sold = -decided;
     double sold_for = 0;
-    for (std::int64_t i = 0; i < sold; ++i) sold_for += static_cast<double>(Warehouses[static_cast<std::size_t>(i)].Value);
+    for (std::int64_t i = 0; i < sold; ++i)
+      sold_for += static_cast<double>(Warehouses[static_cast<std::size_t>(i)].Value);
     entries.invoice.push_back(investment_line("Selling of warehouses", sold_for));
     Warehouses.erase(Warehouses.begin(), Warehouses.begin() + sold);
   }

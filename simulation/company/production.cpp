@@ -10,13 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "simulation/base/helper.h"
 #include "simulation/checks/company_limits.h"
 #include "simulation/company/company_month.h"
 #include "simulation/company/employees.h"
 #include "simulation/company/finances.h"
-#include "simulation/base/helper.h"
-#include "simulation/records/company.h"
 #include "simulation/company/staff.h"
+#include "simulation/records/company.h"
 
 namespace kavro {
 namespace {
@@ -90,12 +90,9 @@ std::expected<Machine_output, std::string> machine_output(const Machine& machine
 
 }  // namespace
 
-std::expected<Machines_result, std::string> calculate_machines(List<Machine> machines,
-                                                               std::int64_t machines_to_purchase,
-                                                               std::int64_t machines_to_sell,
-                                                               const Machine& machine_on_offer,
-                                                               Production_report report,
-                                                               const External_factors& factors) {
+std::expected<Machines_result, std::string> calculate_machines(
+    List<Machine> machines, std::int64_t machines_to_purchase, std::int64_t machines_to_sell,
+    const Machine& machine_on_offer, Production_report report, const External_factors& factors) {
   const auto held = static_cast<std::int64_t>(machines.size());
   if (auto checked = check_machine_counts(held, machines_to_purchase, machines_to_sell); !checked) {
     return std::unexpected(checked.error());
@@ -126,8 +123,8 @@ std::expected<Machines_result, std::string> calculate_machines(List<Machine> mac
     ++report.Machines_purchased;
   }
   if (machines_to_purchase > 0) {
-    result.invoice.push_back(investment_line(
-        "Purchase of machines", -static_cast<double>(machines_to_purchase) * static_cast<double>(machine_on_offer.Value)));
+    result.invoice.push_back(investment_line("Purchase of machines", -static_cast<double>(machines_to_purchase) *
+                                                                         static_cast<double>(machine_on_offer.Value)));
   }
 
   double book_value = 0;
@@ -149,9 +146,8 @@ Assignment assign_workers(List<Machine> machines, const List<Employee>& producti
     ranked.emplace_back(productivity_rank((e.Skill * e.Motivation) * e.Working_hours), e.Id);
   }
   std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  std::stable_sort(machines.begin(), machines.end(), [](const Machine& a, const Machine& b) {
-    return a.Production_capacity > b.Production_capacity;
-  });
+  std::stable_sort(machines.begin(), machines.end(),
+                   [](const Machine& a, const Machine& b) { return a.Production_capacity > b.Production_capacity; });
 
   const auto employees = static_cast<std::int64_t>(ranked.size());
   std::int64_t next = 0;
@@ -216,9 +212,9 @@ std::expected<Production_output, std::string> produce(const List<Machine>& machi
 
   Production_output result{report, {}};
   // Better material costs more: each quality step above 1 adds to the price of every unit of it.
-  const double material_price = static_cast<double>(factors.Material_price) +
-                                static_cast<double>(rules.Material_quality_cost) *
-                                    (static_cast<double>(product.Material_quality) - 1.0);
+  const double material_price =
+      static_cast<double>(factors.Material_price) +
+      static_cast<double>(rules.Material_quality_cost) * (static_cast<double>(product.Material_quality) - 1.0);
   result.invoice.push_back(production_entry("Material costs", "The cost of materials used in your products", true,
                                             -round(material_price * static_cast<double>(report.Material_used), 2)));
   // Ecological energy is dearer: its extra cost grows with every unit made and its share.

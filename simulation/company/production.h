@@ -18,10 +18,10 @@ namespace kavro {
 
 // The machines after the month's depreciation, sales and purchases, with their ledger lines.
 struct Machines_result {
-  List<Machine> machines;                 ///< what the company holds now
-  List<FinanceReportEntry> invoice;       ///< depreciation, sale and purchase lines, in that order
-  List<FinanceReportEntry> assets;        ///< one "Machine" line per machine held
-  Production_report report;               ///< the report with machines bought and sold
+  List<Machine> machines;            ///< what the company holds now
+  List<FinanceReportEntry> invoice;  ///< depreciation, sale and purchase lines, in that order
+  List<FinanceReportEntry> assets;   ///< one "Machine" line per machine held
+  Production_report report;          ///< the report with machines bought and sold
 };
 
 // The machines in their new order (highest capacity first) with this month's workers.
@@ -32,8 +32,8 @@ struct Assignment {
 
 // The month's output and its material and energy cost lines.
 struct Production_output {
-  Production_report report;           ///< the report with output, material and energy filled in
-  List<FinanceReportEntry> invoice;   ///< "Material costs" then "Energy costs"
+  Production_report report;          ///< the report with output, material and energy filled in
+  List<FinanceReportEntry> invoice;  ///< "Material costs" then "Energy costs"
 };
 
 // Units one machine makes this month.
@@ -45,12 +45,9 @@ struct Machine_output {
 // Depreciates every machine, sells `machines_to_sell` from the front and appends
 // `machines_to_purchase` copies of the machine on offer. Every count is checked before anything
 // changes: negative counts, selling more than held and holding more than max_machines fail.
-[[nodiscard]] std::expected<Machines_result, std::string> calculate_machines(List<Machine> machines,
-                                                               std::int64_t machines_to_purchase,
-                                                               std::int64_t machines_to_sell,
-                                                               const Machine& machine_on_offer,
-                                                               Production_report report,
-                                                               const External_factors& factors);
+[[nodiscard]] std::expected<Machines_result, std::string> calculate_machines(
+    List<Machine> machines, std::int64_t machines_to_purchase, std::int64_t machines_to_sell,
+    const Machine& machine_on_offer, Production_report report, const External_factors& factors);
 
 // Sorts the machines by capacity and a copy of the employees by productivity score (both highest
 // first, keeping the previous order among equals) and fills each machine up to its required
@@ -60,15 +57,14 @@ Assignment assign_workers(List<Machine> machines, const List<Employee>& producti
 // Runs every machine and sums base, bonus, material and energy; books their costs.
 // `ecological_share` is the month's share of ecological energy in percent; the rules price it
 // and the material's quality.
-[[nodiscard]] std::expected<Production_output, std::string> produce(const List<Machine>& machines, const Product& product,
-                                                      Production_report report, const External_factors& factors,
-                                                      List<Employee>& production_personelle,
-                                                      const Rules& rules = Rules{}, float ecological_share = 0);
+[[nodiscard]] std::expected<Production_output, std::string> produce(
+    const List<Machine>& machines, const Product& product, Production_report report, const External_factors& factors,
+    List<Employee>& production_personelle, const Rules& rules = Rules{}, float ecological_share = 0);
 
 // One machine's output from its assigned workers' average hours, skill and motivation; nothing
 // below its minimum of workers. Fails for a minimum of 0 or less, an assigned Id that is not in
 // the list, or an output too large to count.
-[[nodiscard]] std::expected<Machine_output, std::string> calculate_machine_production(const Machine& machine,
-                                                                        List<Employee>& production_personelle);
+[[nodiscard]] std::expected<Machine_output, std::string> calculate_machine_production(
+    const Machine& machine, List<Employee>& production_personelle);
 
 }  // namespace kavro

@@ -23,7 +23,8 @@ std::int64_t generate_new_employee_id(const List<Employee>& employees) {
   const std::size_t n = employees.size();
   std::vector<bool> taken(n, false);
   for (const Employee& employee : employees) {
-    if (employee.Id >= 0 && static_cast<std::size_t>(employee.Id) < n) taken[static_cast<std::size_t>(employee.Id)] = true;
+    if (employee.Id >= 0 && static_cast<std::size_t>(employee.Id) < n)
+      taken[static_cast<std::size_t>(employee.Id)] = true;
   }
   const auto free = std::find(taken.begin(), taken.end(), false);
   return static_cast<std::int64_t>(free - taken.begin());

@@ -61,8 +61,8 @@ std::string too_large(const Sim_config& config, long double bytes) {
 }
 
 std::expected<std::shared_ptr<Customer_profiles>, std::string> draw_profiles(const Sim_config& config,
-                                                                             std::int64_t companies,
-                                                                             unsigned workers, std::uint64_t seed) {
+                                                                             std::int64_t companies, unsigned workers,
+                                                                             std::uint64_t seed) {
   const std::int64_t size = config.Population_size;
   const auto customers = static_cast<std::size_t>(size);
   const std::int64_t need_range = config.Max_base_need - config.Min_base_need;  // 0: every need is the minimum
@@ -81,13 +81,16 @@ std::expected<std::shared_ptr<Customer_profiles>, std::string> draw_profiles(con
     std::int64_t* const offsets = profiles->unit_offsets.data();
     for (std::int64_t chunk = chunk_range.Start; chunk < chunk_range.Stop_before; ++chunk) {
       // A local stream stays in registers.
-      random::Stream stream(random::stream_seed(seed, random::Purpose::population, 0, static_cast<std::uint64_t>(chunk)));
+      random::Stream stream(
+          random::stream_seed(seed, random::Purpose::population, 0, static_cast<std::uint64_t>(chunk)));
       const Interval customers_of_chunk = chunk_customers(chunk, size);
       std::int64_t units = 0;
       for (std::int64_t i = customers_of_chunk.Start; i < customers_of_chunk.Stop_before; ++i) {
         Customer_profile& p = drawn[i];
-        p.Base_need = config.Min_base_need +
-                      (need_range > 0 ? static_cast<std::int64_t>(stream.uniform_below(static_cast<std::uint64_t>(need_range))) : 0);
+        p.Base_need =
+            config.Min_base_need +
+            (need_range > 0 ? static_cast<std::int64_t>(stream.uniform_below(static_cast<std::uint64_t>(need_range)))
+                            : 0);
         p.Quality_preference = draw_preference(stream, config.Quality_bias, config.Quality_spread);
         p.Ecology_preference = draw_preference(stream, config.Ecology_bias, config.Ecology_spread);
         p.Coolness_preference = draw_preference(stream, config.Coolness_bias, config.Coolness_spread);
@@ -181,8 +184,8 @@ std::expected<Population, std::string> generate_population(const Sim_config& con
 
 double PosNormFloat64() { return positive_normal(random::thread_stream()); }
 
-List<Company> generate_companies(std::int64_t count, const External_factors& factors,
-                                 std::int64_t marketing_employees, float working_hours, const Company& template_company) {
+List<Company> generate_companies(std::int64_t count, const External_factors& factors, std::int64_t marketing_employees,
+                                 float working_hours, const Company& template_company) {
   List<Company> companies = List<Company>::empty_list();
   for (std::int64_t i = 0; i < count; ++i) {
     Company company = template_company;  // deep: every list is copied

@@ -5,15 +5,15 @@
 #include <expected>
 #include <string>
 
-#include "simulation/market/population.h"
 #include "simulation/base/random.h"
+#include "simulation/base/status.h"
+#include "simulation/game/game_state.h"
+#include "simulation/market/population.h"
 #include "simulation/records/company.h"
 #include "simulation/records/employee.h"
 #include "simulation/records/external_factors.h"
-#include "simulation/game/game_state.h"
 #include "simulation/records/list.h"
 #include "simulation/records/sim_config.h"
-#include "simulation/base/status.h"
 
 namespace kavro {
 
@@ -48,11 +48,11 @@ External_factors new_game_external_factors();
 
 // Draws the configuration's Population_size customers in parallel, `workers` at once (0: one
 // per logical processor), each with one loyalty of 0 per company. Each chunk of customers draws
-// from its own stream of `seed` (a fresh one unless given), so the workers do not change them. Errors: "min_base_need must
-// be > 0", "max_base_need must be >= min_base_need", "population_size must be >= 0", and a
-// population too large for this machine's memory.
-[[nodiscard]] std::expected<Population, std::string> generate_population(const Sim_config& config, std::int64_t companies,
-                                                                         unsigned workers = 0,
+// from its own stream of `seed` (a fresh one unless given), so the workers do not change them. Errors: "min_base_need
+// must be > 0", "max_base_need must be >= min_base_need", "population_size must be >= 0", and a population too large
+// for this machine's memory.
+[[nodiscard]] std::expected<Population, std::string> generate_population(const Sim_config& config,
+                                                                         std::int64_t companies, unsigned workers = 0,
                                                                          std::uint64_t seed = random::fresh_seed());
 
 // A standard normal draw that is 0 or more: distributed as a draw repeated until it is not
@@ -62,8 +62,7 @@ double PosNormFloat64();
 // `count` deep copies of the template, numbered and named, each with freshly drawn production
 // employees (one per required worker of its machines) and `marketing_employees` marketing
 // employees, all paid the production minimum wage.
-List<Company> generate_companies(std::int64_t count, const External_factors& factors,
-                                 std::int64_t marketing_employees, float working_hours, const Company& template_company);
-
+List<Company> generate_companies(std::int64_t count, const External_factors& factors, std::int64_t marketing_employees,
+                                 float working_hours, const Company& template_company);
 
 }  // namespace kavro

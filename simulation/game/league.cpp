@@ -9,9 +9,7 @@
 namespace kavro {
 namespace {
 
-bool has_played_length(const Game_state& game) {
-  return game.Setup.Length > 0 && game.Step + 1 >= game.Setup.Length;
-}
+bool has_played_length(const Game_state& game) { return game.Setup.Length > 0 && game.Step + 1 >= game.Setup.Length; }
 
 // The player's bankruptcy ends the game; a rival's only takes it out of the market.
 bool player_is_bankrupt(const Game_state& game) {

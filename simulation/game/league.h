@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "simulation/base/status.h"
 #include "simulation/game/game_state.h"
 #include "simulation/records/league.h"
-#include "simulation/base/status.h"
 
 namespace kavro {
 

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "simulation/base/check.h"
-#include "simulation/checks/decision_ranges.h"
 #include "simulation/base/random.h"
+#include "simulation/base/utf8_text.h"
+#include "simulation/checks/decision_ranges.h"
 #include "simulation/company/finances.h"
 #include "simulation/game/game_state.h"
 #include "simulation/records/all.h"
 #include "simulation/records/finite.h"
-#include "simulation/base/utf8_text.h"
 
 namespace kavro {
 namespace {
@@ -117,8 +117,8 @@ Status Game_state::Simulate_step() {
       continue;
     }
     // The company's draws (turnover, hires) follow the game's seed, not the calling thread.
-    const random::Scoped_stream draws(random::stream_seed(static_cast<std::uint64_t>(Seed), random::Purpose::company_month,
-                                                          Step, static_cast<std::uint64_t>(i)));
+    const random::Scoped_stream draws(random::stream_seed(
+        static_cast<std::uint64_t>(Seed), random::Purpose::company_month, Step, static_cast<std::uint64_t>(i)));
     if (Status status = Companies[i].simulate_company(Current_decisions[i], External_factors, Rules); !status) {
       return status;
     }

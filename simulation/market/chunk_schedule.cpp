@@ -205,7 +205,8 @@ void Chunk_schedule::update_calm() {
   // The chunks [done_before_, c) can buy most_before_[c] - most_before_[done_before_] at most.
   const std::int64_t most = most_before_[static_cast<std::size_t>(done_before_)] + least_left - 1;
   const auto beyond = std::upper_bound(most_before_.begin(), most_before_.end(), most);
-  calm_before_.store(std::max<std::int64_t>(done_before_, beyond - most_before_.begin() - 1), std::memory_order_relaxed);
+  calm_before_.store(std::max<std::int64_t>(done_before_, beyond - most_before_.begin() - 1),
+                     std::memory_order_relaxed);
 }
 
 }  // namespace kavro

@@ -11,8 +11,8 @@
 #include <span>
 #include <vector>
 
-#include "simulation/market/chunk_sums.h"
 #include "simulation/base/interval.h"
+#include "simulation/market/chunk_sums.h"
 
 namespace kavro {
 
@@ -85,22 +85,22 @@ class Chunk_schedule {
   const std::size_t companies_;
   const std::int64_t chunks_;
   const unsigned workers_;
-  std::atomic<std::int64_t> next_ = 0;         ///< the first chunk nobody has claimed
-  std::atomic<std::int64_t> calm_before_ = 0;  ///< no company can run out in the chunks below it
-  std::atomic<std::int64_t> queued_ = 0;       ///< how many chunks wait to run again
+  std::atomic<std::int64_t> next_ = 0;            ///< the first chunk nobody has claimed
+  std::atomic<std::int64_t> calm_before_ = 0;     ///< no company can run out in the chunks below it
+  std::atomic<std::int64_t> queued_ = 0;          ///< how many chunks wait to run again
   std::vector<std::vector<std::uint32_t>> kept_;  ///< per chunk; touched only by who runs it
 
   std::mutex mutex_;
   std::condition_variable changed_;  ///< a chunk was queued, or the last one became final
   // The fields below are guarded by mutex_.
-  std::vector<std::int64_t> need_bound_;   ///< per chunk; the room of its customers until counted
-  std::vector<std::int64_t> most_before_;  ///< per chunk, the room of the customers before it
-  std::vector<State> state_;               ///< per chunk
-  std::vector<char> certain_;              ///< per chunk: its last run had certain stock
-  std::vector<std::int64_t> given_;        ///< per chunk and company, the stock it last ran with
-  std::vector<std::int64_t> sold_;         ///< per chunk and company
-  Chunk_sums uncertain_bound_;  ///< the bound of every chunk not run with certain stock
-  Chunk_sums in_flight_;        ///< 1 per chunk running or queued
+  std::vector<std::int64_t> need_bound_;      ///< per chunk; the room of its customers until counted
+  std::vector<std::int64_t> most_before_;     ///< per chunk, the room of the customers before it
+  std::vector<State> state_;                  ///< per chunk
+  std::vector<char> certain_;                 ///< per chunk: its last run had certain stock
+  std::vector<std::int64_t> given_;           ///< per chunk and company, the stock it last ran with
+  std::vector<std::int64_t> sold_;            ///< per chunk and company
+  Chunk_sums uncertain_bound_;                ///< the bound of every chunk not run with certain stock
+  Chunk_sums in_flight_;                      ///< 1 per chunk running or queued
   std::vector<Chunk_sums> certain_sold_;      ///< per company, what chunks run with certain stock sold
   std::vector<Chunk_sums> speculative_sold_;  ///< per company, what chunks run speculatively sold
   std::priority_queue<std::int64_t, std::vector<std::int64_t>, std::greater<>> again_;

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "simulation/market/chunk_schedule.h"
 #include "simulation/base/duration_text.h"
-#include "simulation/market/population.h"
-#include "simulation/market/purchase_rules.h"
 #include "simulation/base/random.h"
 #include "simulation/base/workers.h"
+#include "simulation/market/chunk_schedule.h"
+#include "simulation/market/population.h"
+#include "simulation/market/purchase_rules.h"
 
 namespace kavro {
 namespace {
@@ -26,8 +26,7 @@ namespace {
 
 class Record_customer {
  public:
-  explicit Record_customer(Customer& customer)
-      : customer_(customer), profile_(profile_of(customer)) {}
+  explicit Record_customer(Customer& customer) : customer_(customer), profile_(profile_of(customer)) {}
   const Customer_profile& profile() const { return profile_; }
   float loyalty(std::size_t k) const { return k < customer_.Loyalties.size() ? customer_.Loyalties[k] : 0.0f; }
   std::int64_t owned() const { return static_cast<std::int64_t>(customer_.Owned_products.size()); }
@@ -93,7 +92,8 @@ std::vector<std::int64_t> most_bought_per_chunk(std::span<const std::int64_t> un
   std::vector<std::int64_t> most(static_cast<std::size_t>(chunk_count(customers)));
   for (std::size_t chunk = 0; chunk < most.size(); ++chunk) {
     const Interval range = chunk_customers(static_cast<std::int64_t>(chunk), customers);
-    most[chunk] = unit_offsets[static_cast<std::size_t>(range.Stop_before)] - unit_offsets[static_cast<std::size_t>(range.Start)];
+    most[chunk] =
+        unit_offsets[static_cast<std::size_t>(range.Stop_before)] - unit_offsets[static_cast<std::size_t>(range.Start)];
   }
   return most;
 }
@@ -104,7 +104,7 @@ struct Chunk_statistics {
   /// Per block of companies, the sums of their ratings laid out as a Block_rating.
   std::vector<std::array<lanes::Doubles, std::tuple_size_v<market::Rating>>> rating_sums;
   std::vector<std::int64_t> demand, sold;  ///< per company
-  std::int64_t missing = 0;  ///< Base_need minus the units owned after the month, summed over the chunk
+  std::int64_t missing = 0;                ///< Base_need minus the units owned after the month, summed over the chunk
 
   void clear(std::size_t companies) {
     rating_sums.assign(market::block_count(companies), {});
@@ -115,7 +115,8 @@ struct Chunk_statistics {
   // Every lane is added, in stock or not: a company out of stock has 0 in every term, and +0
   // added to a sum that began at +0 leaves it as it was, bit for bit.
   void add_ratings(std::size_t block, const market::Block_rating& rating, lanes::Mask) {
-    for (std::size_t t = 0; t < rating.size(); ++t) rating_sums[block][t] += __builtin_convertvector(rating[t], lanes::Doubles);
+    for (std::size_t t = 0; t < rating.size(); ++t)
+      rating_sums[block][t] += __builtin_convertvector(rating[t], lanes::Doubles);
   }
   double rating_sum(std::size_t k, std::size_t t) const {
     return rating_sums[k / market::block_width][t][k % market::block_width];
@@ -150,7 +151,8 @@ float promotion_appeal(float promotion_strength, const Rules& rules) {
 }
 
 Customer calculate_purchase(const List<Offer>& offers, float average_price, std::span<std::int64_t> stock,
-                            List<Purchasing_statistics>& statistics, Customer customer, const External_factors& factors) {
+                            List<Purchasing_statistics>& statistics, Customer customer,
+                            const External_factors& factors) {
   const market::Market market = market::make_market(offers.items(), average_price, factors.Economic_situation_index);
   Plain_stock plain{stock};
   Record_statistics sums{statistics};
@@ -169,8 +171,8 @@ void wear_out(Customer& customer) {
   units.resize(market::wear_out(std::span<Owned_product>(units)));
 }
 
-Economy_result Population::simulate_economy(const List<Company>& companies, External_factors factors,
-                                            unsigned workers, std::uint64_t seed, const Rules& rules) {
+Economy_result Population::simulate_economy(const List<Company>& companies, External_factors factors, unsigned workers,
+                                            std::uint64_t seed, const Rules& rules) {
   const std::size_t company_count = companies.size();
   const std::int64_t customers = size();
   std::vector<Offer> offers;
@@ -291,7 +293,8 @@ Economy_result Population::simulate_economy(const List<Company>& companies, Exte
   }
   // The market's averages are the plain mean of the companies' averages.
   if (company_count > 0) {
-    for (float Purchasing_statistics::*field : market::rating_fields) total.*field /= static_cast<float>(company_count);
+    for (float Purchasing_statistics::* field : market::rating_fields)
+      total.*field /= static_cast<float>(company_count);
   }
   return result;
 }

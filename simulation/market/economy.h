@@ -18,7 +18,8 @@ namespace kavro {
 // demand and units bought to `statistics` (sums, one element per offer) and lowers `stock`.
 // The customer's units are expected to be worn out already.
 Customer calculate_purchase(const List<Offer>& offers, float average_price, std::span<std::int64_t> stock,
-                            List<Purchasing_statistics>& statistics, Customer customer, const External_factors& factors);
+                            List<Purchasing_statistics>& statistics, Customer customer,
+                            const External_factors& factors);
 
 // Rounds every factor to one decimal in place and returns the offer with the highest rounded
 // factor that is not below `threshold`, a uniform draw among equal ones, or -1 when none is.

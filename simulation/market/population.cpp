@@ -39,15 +39,16 @@ std::shared_ptr<const Customer_profiles> pack_profiles(std::span<const Customer>
 }  // namespace
 
 Customer_profile profile_of(const Customer& c) {
-  return {c.Base_need,          c.Quality_preference,       c.Ecology_preference,   c.Coolness_preference,
-          c.Price_preference,   c.Bang_for_buck_preference, c.Durabilty_preference, c.Purchashing_threshold,
+  return {c.Base_need,           c.Quality_preference,       c.Ecology_preference,   c.Coolness_preference,
+          c.Price_preference,    c.Bang_for_buck_preference, c.Durabilty_preference, c.Purchashing_threshold,
           c.Brand_loyalty_factor};
 }
 
 Population::Population(std::shared_ptr<const Customer_profiles> profiles)
     : profiles_(std::move(profiles)),
       owned_count_(Packed_array<std::uint32_t>::mapped_zeroed(profiles_->profiles.size())),
-      units_(Packed_array<Packed_unit>::mapped_zeroed(static_cast<std::size_t>(profiles_->unit_offsets[profiles_->profiles.size()]))) {}
+      units_(Packed_array<Packed_unit>::mapped_zeroed(
+          static_cast<std::size_t>(profiles_->unit_offsets[profiles_->profiles.size()]))) {}
 
 Population::Population(std::span<const Customer> customers) : Population(pack_profiles(customers)) {
   for (std::size_t i = 0; i < customers.size(); ++i) {
@@ -73,7 +74,8 @@ Customer Population::customer(std::int64_t index) const {
   c.Brand_loyalty_factor = p.Brand_loyalty_factor;
   c.Owned_products = List<Owned_product>::empty_list();
   const Packed_unit* room = units_.data() + profiles_->unit_offsets[i];
-  for (std::uint32_t u = 0; u < owned_count_[i]; ++u) c.Owned_products.push_back({room[u].company, room[u].remaining_durability});
+  for (std::uint32_t u = 0; u < owned_count_[i]; ++u)
+    c.Owned_products.push_back({room[u].company, room[u].remaining_durability});
   c.Satisfaction = List<::kavro::Satisfaction>::empty_list();
   const auto companies = static_cast<std::size_t>(profiles_->company_count);
   c.Loyalties = List<float>(std::vector<float>(companies, 0.0f));

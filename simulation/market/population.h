@@ -7,16 +7,16 @@
 #include <memory>
 #include <span>
 
+#include "simulation/base/interval.h"
 #include "simulation/base/packed_array.h"
 #include "simulation/base/random.h"
+#include "simulation/base/status.h"
 #include "simulation/records/company.h"
 #include "simulation/records/customer.h"
 #include "simulation/records/external_factors.h"
 #include "simulation/records/finance.h"
-#include "simulation/base/interval.h"
 #include "simulation/records/list.h"
 #include "simulation/records/reports.h"
-#include "simulation/base/status.h"
 
 namespace kavro {
 

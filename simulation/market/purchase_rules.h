@@ -11,8 +11,8 @@
 
 #include "simulation/base/helper.h"
 #include "simulation/base/lanes.h"
-#include "simulation/market/population.h"
 #include "simulation/base/random.h"
+#include "simulation/market/population.h"
 #include "simulation/records/customer.h"
 #include "simulation/records/product.h"
 #include "simulation/records/reports.h"
@@ -30,7 +30,14 @@ inline constexpr std::array<float Purchasing_statistics::*, 8> rating_fields{
     &Purchasing_statistics::Avr_coolness_factor, &Purchasing_statistics::Avr_bang_for_buck_factor};
 // Where each of an offer's merits sits in a Rating; the first two places hold the decision factor
 // and the threshold, which no merit is multiplied into.
-enum Rating_term : std::size_t { quality_term = 2, durability_term, ecology_term, price_term, coolness_term, bang_for_buck_term };
+enum Rating_term : std::size_t {
+  quality_term = 2,
+  durability_term,
+  ecology_term,
+  price_term,
+  coolness_term,
+  bang_for_buck_term
+};
 
 // Companies are rated side by side in blocks of this many, each term for the whole block at once.
 // The last block is filled up with offers that nobody can buy.
@@ -67,9 +74,9 @@ struct Market {
   // (see reach()). 0 everywhere when customers pay any price.
   std::vector<lanes::Floats> price_over_worth;
   std::vector<std::int64_t> durability_months;  ///< per offer: months a unit bought now lasts
-  float economic_index = 0;                      ///< multiplies every decision factor
-  float tolerance = 0;                           ///< Price_tolerance; 0: any price is paid
-  float brand_taste = 0;                         ///< Brand_taste; 0: customers have no brand tastes
+  float economic_index = 0;                     ///< multiplies every decision factor
+  float tolerance = 0;                          ///< Price_tolerance; 0: any price is paid
+  float brand_taste = 0;                        ///< Brand_taste; 0: customers have no brand tastes
 };
 
 // The mean price of all offers, in single precision.
@@ -131,7 +138,8 @@ inline float reach(const Market& market, const Customer_profile& c) {
 // A customer's key for its tastes: the bits of its preferences, which are independent random
 // draws, so no two customers share a key but by chance and the key never changes.
 inline std::uint32_t customer_key(const Customer_profile& c) {
-  return std::bit_cast<std::uint32_t>(c.Quality_preference) ^ (std::bit_cast<std::uint32_t>(c.Coolness_preference) * 0x9E3779B9u) ^
+  return std::bit_cast<std::uint32_t>(c.Quality_preference) ^
+         (std::bit_cast<std::uint32_t>(c.Coolness_preference) * 0x9E3779B9u) ^
          std::rotl(std::bit_cast<std::uint32_t>(c.Price_preference), 16);
 }
 
@@ -178,7 +186,9 @@ inline Market make_market(std::span<const Offer> offers, float average, float ec
     if (pay.tolerance > 0) {
       // A free offer is within everybody's reach; a priced one worth nothing within nobody's.
       const float worth = offer_worth(offer, pay);
-      market.price_over_worth[k / block_width][l] = !(offer.Price > 0) ? 0.0f : worth > 0 ? offer.Price / worth : INFINITY;
+      market.price_over_worth[k / block_width][l] = !(offer.Price > 0) ? 0.0f
+                                                    : worth > 0        ? offer.Price / worth
+                                                                       : INFINITY;
     }
     market.durability_months.push_back(p.Durabilty);
   }
@@ -218,14 +228,17 @@ std::size_t wear_out(std::span<Unit> units) {
 // are symmetric about 0. A block with a larger or non-finite factor goes through round itself.
 inline lanes::Floats round_to_tenth(lanes::Floats factors) {
   const auto bits = std::bit_cast<lanes::Mask>(factors);
-  const lanes::Doubles size = __builtin_convertvector(std::bit_cast<lanes::Floats>(bits & INT32_MAX), lanes::Doubles) * 10.0;
+  const lanes::Doubles size =
+      __builtin_convertvector(std::bit_cast<lanes::Floats>(bits & INT32_MAX), lanes::Doubles) * 10.0;
   bool all_small = true;
   for (std::size_t l = 0; l < lanes::width; ++l) all_small = all_small && size[l] < 0x1p30;
   if (!all_small) {
-    for (std::size_t l = 0; l < lanes::width; ++l) factors[l] = static_cast<float>(round(static_cast<double>(factors[l]), 1));
+    for (std::size_t l = 0; l < lanes::width; ++l)
+      factors[l] = static_cast<float>(round(static_cast<double>(factors[l]), 1));
     return factors;
   }
-  const lanes::Doubles whole = __builtin_convertvector(__builtin_convertvector(size + 0.5, lanes::Mask), lanes::Doubles);
+  const lanes::Doubles whole =
+      __builtin_convertvector(__builtin_convertvector(size + 0.5, lanes::Mask), lanes::Doubles);
   const lanes::Floats rounded_size = __builtin_convertvector(whole * 0.1, lanes::Floats);
   return std::bit_cast<lanes::Floats>(std::bit_cast<lanes::Mask>(rounded_size) | (bits & INT32_MIN));
 }
@@ -244,7 +257,7 @@ inline std::int64_t choose_rounded(std::span<const float> factors, float thresho
     best = offered > best ? offered : best;
   }
   if (!(best >= threshold)) return -1;  // none qualifies; a factor equal to the best one now does
-  std::uint64_t tied = 0;                // candidates with the best rounded factor, -0 and 0 alike
+  std::uint64_t tied = 0;               // candidates with the best rounded factor, -0 and 0 alike
   std::size_t first_best = factors.size();
   for (std::size_t k = 0; k < factors.size(); ++k) {
     const bool candidate = factors[k] == best;
@@ -305,14 +318,16 @@ void purchase(const Market& market, Stock& stock, Statistics& statistics, Custom
       std::fill_n(scratch.factors.begin() + static_cast<std::ptrdiff_t>(k), block_width, 0.0f);
       continue;
     }
-    const lanes::Floats loyalty{customer.loyalty(k), customer.loyalty(k + 1), customer.loyalty(k + 2), customer.loyalty(k + 3)};
+    const lanes::Floats loyalty{customer.loyalty(k), customer.loyalty(k + 1), customer.loyalty(k + 2),
+                                customer.loyalty(k + 3)};
     const Block_rating& merits = market.merits[b];
     Block_rating rating;
-    for (std::size_t t = quality_term; t < rating.size(); ++t) rating[t] = lanes::keep(in_stock, merits[t] * preferences[t]);
-    lanes::Floats factor = ((((rating[ecology_term] + rating[quality_term]) + rating[coolness_term]) +
-                             rating[price_term]) +
-                            rating[bang_for_buck_term]) +
-                           c.Brand_loyalty_factor * loyalty;
+    for (std::size_t t = quality_term; t < rating.size(); ++t)
+      rating[t] = lanes::keep(in_stock, merits[t] * preferences[t]);
+    lanes::Floats factor =
+        ((((rating[ecology_term] + rating[quality_term]) + rating[coolness_term]) + rating[price_term]) +
+         rating[bang_for_buck_term]) +
+        c.Brand_loyalty_factor * loyalty;
     if (market.brand_taste > 0) factor += brand_taste(taste_key, k, market.brand_taste);
     // A company without stock is not rated: its factor is 0.
     rating[0] = lanes::keep(in_stock, factor * market.economic_index);

@@ -1,6 +1,7 @@
 // Every record of the simulation, in one include.
 #pragma once
 
+#include "simulation/base/interval.h"
 #include "simulation/records/company.h"
 #include "simulation/records/customer.h"
 #include "simulation/records/decisions.h"
@@ -9,7 +10,6 @@
 #include "simulation/records/external_factors.h"
 #include "simulation/records/finance.h"
 #include "simulation/records/game_setup.h"
-#include "simulation/base/interval.h"
 #include "simulation/records/league.h"
 #include "simulation/records/product.h"
 #include "simulation/records/reports.h"

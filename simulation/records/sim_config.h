@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <tuple>
 
-#include "simulation/records/company.h"
 #include "simulation/base/field.h"
+#include "simulation/records/company.h"
 
 namespace kavro {
 

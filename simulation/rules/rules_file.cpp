@@ -3,8 +3,8 @@
 
 #include <tuple>
 
-#include "simulation/json/json.h"
 #include "simulation/checks/settings_ranges.h"
+#include "simulation/json/json.h"
 
 namespace kavro {
 namespace {

@@ -15,8 +15,8 @@
 
 #include "service/app/app.h"
 #include "service/app/method_table.h"
-#include "simulation/json/json.h"
 #include "simulation/base/random.h"
+#include "simulation/json/json.h"
 
 namespace kavro::service_testing {
 

@@ -32,17 +32,41 @@ std::string arguments_for(std::string pattern, std::int64_t company, std::int64_
 using App_test = Service_test;
 
 TEST_F(App_test, PublishesEveryMethodInDefinitionOrder) {
-  EXPECT_EQ(table_.names(),
-            (std::vector<std::string>{"Greet", "Get_simulation_step", "Get_Decisions", "Get_External_Factors",
-                                      "Get_bank_balance", "Get_current_stock", "Get_accounting_data",
-                                      "Get_financial_report", "Get_sales_statistics", "Get_marketing_statistics",
-                                      "Get_product_statistics", "Get_personelle_report", "Get_production_report",
-                                      "Get_past_decisions", "Submit_decisions", "Trigger_simulation",
-                                      "Revert_simulation", "New_simulation", "Initial_app_load",
-                                      "Get_working_decisions", "Get_company_state", "Get_history", "Forecast_month",
-                                      "Get_messages", "Start_game", "Get_game_setup", "Get_rivals", "Get_league_table",
-                                      "Get_market_share_history", "Get_game_result", "Save_game", "Load_game",
-                                      "List_saves", "Delete_save", "Get_autosave_problem"}));
+  EXPECT_EQ(table_.names(), (std::vector<std::string>{"Greet",
+                                                      "Get_simulation_step",
+                                                      "Get_Decisions",
+                                                      "Get_External_Factors",
+                                                      "Get_bank_balance",
+                                                      "Get_current_stock",
+                                                      "Get_accounting_data",
+                                                      "Get_financial_report",
+                                                      "Get_sales_statistics",
+                                                      "Get_marketing_statistics",
+                                                      "Get_product_statistics",
+                                                      "Get_personelle_report",
+                                                      "Get_production_report",
+                                                      "Get_past_decisions",
+                                                      "Submit_decisions",
+                                                      "Trigger_simulation",
+                                                      "Revert_simulation",
+                                                      "New_simulation",
+                                                      "Initial_app_load",
+                                                      "Get_working_decisions",
+                                                      "Get_company_state",
+                                                      "Get_history",
+                                                      "Forecast_month",
+                                                      "Get_messages",
+                                                      "Start_game",
+                                                      "Get_game_setup",
+                                                      "Get_rivals",
+                                                      "Get_league_table",
+                                                      "Get_market_share_history",
+                                                      "Get_game_result",
+                                                      "Save_game",
+                                                      "Load_game",
+                                                      "List_saves",
+                                                      "Delete_save",
+                                                      "Get_autosave_problem"}));
   EXPECT_EQ(ok("Greet", "[\"Ada\"]"), "\"Hello Ada, It's show time!\"");
 }
 
@@ -120,13 +144,11 @@ TEST_F(App_test, QueriesServeTheMonthsSections) {
   ASSERT_FALSE(log.empty());
   // Booking order: the company's month first, then the market's sales line and the books.
   EXPECT_EQ(log.back().Name, "Taxes");
-  const auto sales = std::find_if(log.begin(), log.end(), [](const auto& line) {
-    return line.Group == group_value(Finance_entry_group::sales);
-  });
+  const auto sales = std::find_if(
+      log.begin(), log.end(), [](const auto& line) { return line.Group == group_value(Finance_entry_group::sales); });
   ASSERT_NE(sales, log.end());
-  const auto storage = std::find_if(log.begin(), log.end(), [](const auto& line) {
-    return line.Name == "Internal storage costs";
-  });
+  const auto storage =
+      std::find_if(log.begin(), log.end(), [](const auto& line) { return line.Name == "Internal storage costs"; });
   EXPECT_LT(sales, storage);
 
   const auto liabilities = record<List<FinanceReportEntry>>("Get_accounting_data", "[0,0,\"Liabilities\"]");
@@ -168,7 +190,8 @@ TEST_F(App_test, BadSubmissionsChangeNothing) {
   EXPECT_EQ(failure("Submit_decisions", "[1,{}]"), "invalid company");
   EXPECT_EQ(failure("Submit_decisions", "[-1,{}]"), "invalid company");
   // A value of the wrong kind is refused before the service sees the record.
-  const Call_result wrong_kind = call("Submit_decisions", "[0,{\"Marketing\":\"lots\",\"Working_hours_for_production\":8}]");
+  const Call_result wrong_kind =
+      call("Submit_decisions", "[0,{\"Marketing\":\"lots\",\"Working_hours_for_production\":8}]");
   ASSERT_FALSE(wrong_kind);
   EXPECT_EQ(wrong_kind.error().kind, Call_error_kind::bad_arguments);
   EXPECT_EQ(failure("Trigger_simulation", "[true]"), "not all companies' decisions have been submitted");
@@ -189,9 +212,11 @@ TEST_F(App_test, NewGameReplacesTheOldOneAndItsUndo) {
 }
 
 TEST_F(App_test, LoadingAMissingFileNamesItsFullPath) {
-  EXPECT_EQ(failure("Initial_app_load"), "error loading sim_config.json at '" + folder_.path() + "config/sim_config.json'");
+  EXPECT_EQ(failure("Initial_app_load"),
+            "error loading sim_config.json at '" + folder_.path() + "config/sim_config.json'");
   std::filesystem::create_directory(folder_.path() + "config/sim_config.json");
-  EXPECT_EQ(failure("Initial_app_load"), "error loading sim_config.json at '" + folder_.path() + "config/sim_config.json'");
+  EXPECT_EQ(failure("Initial_app_load"),
+            "error loading sim_config.json at '" + folder_.path() + "config/sim_config.json'");
 }
 
 TEST_F(App_test, LoadingKeepsWhatTheFileLeavesOut) {

@@ -111,7 +111,8 @@ TEST_F(Input_checks_test, NullArgumentsAndMalformedJsonAreRefusedWithOurOwnText)
       {"Trigger_simulation", "[null]", "argument 1 of Trigger_simulation is null"},
       {"Submit_decisions", "[0,null]", "argument 2 of Submit_decisions is null"},
       // A null inside a record is refused as a null argument is, never read as 0.
-      {"Submit_decisions", R"([0,{"Material_quality":null}])", "argument 2 of Submit_decisions: Material_quality is null"},
+      {"Submit_decisions", R"([0,{"Material_quality":null}])",
+       "argument 2 of Submit_decisions: Material_quality is null"},
       {"Forecast_month", R"([0,{"Marketing":"lots"}])",
        "argument 2 of Forecast_month: Marketing has a value of the wrong kind"},
       {"Start_game", R"([{"Company_name":null,"Rivals":1}])", "argument 1 of Start_game: Company_name is null"},
@@ -160,7 +161,8 @@ TEST_F(Input_checks_test, SettingsThatCannotMakeAGameAreRefusedAtLoadNamingTheFi
       {R"({"Max_base_need":1000000000000})", "error in sim_config.json: Max_base_need must be 1000000 or less"},
       {R"({"Quality_spread":-1})", "error in sim_config.json: Quality_spread must be 0 or more"},
       {R"({"Price_bias":3e38})", "error in sim_config.json: Price_bias must be 1000000 or less"},
-      {R"({"Default_company":{"Offer":{"Price":-1}}})", "error in sim_config.json: Default_company.Offer.Price must be 0 or more"},
+      {R"({"Default_company":{"Offer":{"Price":-1}}})",
+       "error in sim_config.json: Default_company.Offer.Price must be 0 or more"},
       {R"({"Default_company":{"Machines":[{"Required_workers":1000000000,"Minimum_workers":1}]}})",
        "error in sim_config.json: Default_company.Machines[0].Required_workers must be 5000 or less"},
       {R"({"Default_company":{"Machines":[{"Required_workers":3000,"Minimum_workers":1},{"Required_workers":3000,"Minimum_workers":1}]}})",
@@ -222,7 +224,8 @@ TEST_F(Input_checks_test, EverySettingsFileOver16MiBIsRefusedByTheCallThatReadsI
     const char* arguments;
   };
   const Case cases[] = {
-      {"defaults/rules.json", "Start_game", R"([{"Company_name":"Ada","Rivals":0,"Difficulty":"easy","Length":12,"Seed":1}])"},
+      {"defaults/rules.json", "Start_game",
+       R"([{"Company_name":"Ada","Rivals":0,"Difficulty":"easy","Length":12,"Seed":1}])"},
       {"defaults/decisions.json", "Get_working_decisions", "[0]"},
   };
   for (const Case& c : cases) {

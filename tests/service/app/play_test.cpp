@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <string>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "service/play/messages.h"
@@ -16,8 +16,7 @@
 namespace kavro::service_testing {
 namespace {
 
-constexpr const char* play_queries[] = {"Get_working_decisions", "Get_company_state", "Get_history",
-                                        "Get_messages"};
+constexpr const char* play_queries[] = {"Get_working_decisions", "Get_company_state", "Get_history", "Get_messages"};
 
 class Play_test : public Service_test {
  protected:
@@ -246,8 +245,8 @@ TEST_F(Play_test, HistoryHoldsEveryMonthsSeriesMatchingTheReports) {
     EXPECT_DOUBLE_EQ(history.Quality_investment_total[i], 1000.0 * static_cast<double>(m + 1));
     double revenue = 0;
     double cash = 0;
-    for (const auto& line : record<List<FinanceReportEntry>>("Get_accounting_data", "[0," + std::to_string(m) +
-                                                                                         ",\"Income_statement\"]")) {
+    for (const auto& line : record<List<FinanceReportEntry>>("Get_accounting_data",
+                                                             "[0," + std::to_string(m) + ",\"Income_statement\"]")) {
       if (line.Group == group_value(Finance_entry_group::sales)) revenue += line.Value;
       if (line.Cash_cost) cash += line.Value;
     }
@@ -278,7 +277,8 @@ TEST_F(Play_test, MessagesGiveEachMonthsDigestAndTheWarningsNotToMiss) {
 
   const auto messages = record<List<Message>>("Get_messages", "[0]");
   std::vector<std::string> texts;
-  for (const Message& message : messages) texts.push_back(std::to_string(message.Step) + " " + message.Severity + " " + message.Text);
+  for (const Message& message : messages)
+    texts.push_back(std::to_string(message.Step) + " " + message.Severity + " " + message.Text);
   const auto has = [&](std::string_view start) {
     return std::ranges::any_of(texts, [&](const std::string& text) { return text.starts_with(start); });
   };
@@ -287,8 +287,10 @@ TEST_F(Play_test, MessagesGiveEachMonthsDigestAndTheWarningsNotToMiss) {
   EXPECT_NE(texts[0].find("; bank balance " + money_text(record<double>("Get_bank_balance", "[0]")) + " ("),
             std::string::npos)
       << texts[0];
-  EXPECT_TRUE(has("0 warning Month 1: stock sold out: all 10\u2019000 units were sold")) << testing::PrintToString(texts);
-  EXPECT_TRUE(has("0 warning Month 1: machines short of workers: 0 production employees for 25 places on the machines; 26 more"))
+  EXPECT_TRUE(has("0 warning Month 1: stock sold out: all 10\u2019000 units were sold"))
+      << testing::PrintToString(texts);
+  EXPECT_TRUE(has(
+      "0 warning Month 1: machines short of workers: 0 production employees for 25 places on the machines; 26 more"))
       << testing::PrintToString(texts);
   EXPECT_TRUE(has("0 warning Month 1: a bridge loan of ")) << testing::PrintToString(texts);
   EXPECT_TRUE(std::ranges::any_of(texts, [](const std::string& text) {
@@ -383,10 +385,11 @@ TEST_F(Play_test, TheForecastIsTheFollowingMonthUpToTheRandomDraws) {
       EXPECT_EQ(in(forecast.Invoice_log), in(log)) << name << " in month " << month;
     }
     EXPECT_EQ(forecast.Financial_Report.Loan_repayments, real.Loan_repayments);
-    worst_units = std::max({worst_units, relative_difference(static_cast<double>(forecast.Units_sold),
-                                                             static_cast<double>(sales.Products_sold)),
-                            relative_difference(static_cast<double>(forecast.Units_produced),
-                                                static_cast<double>(produced.Products_produced))});
+    worst_units = std::max(
+        {worst_units,
+         relative_difference(static_cast<double>(forecast.Units_sold), static_cast<double>(sales.Products_sold)),
+         relative_difference(static_cast<double>(forecast.Units_produced),
+                             static_cast<double>(produced.Products_produced))});
     worst_money = std::max({worst_money, relative_difference(forecast.Financial_Report.Total_income, real.Total_income),
                             relative_difference(forecast.Balance_after, std::stod(ok("Get_bank_balance", "[0]"))),
                             relative_difference(forecast.Financial_Report.Cash_costs, real.Cash_costs)});

@@ -30,12 +30,12 @@ class Company_limits : public Service_test {
   // The bytes one month's report of company 0 takes in its binary form (close to its memory).
   std::size_t report_bytes(std::int64_t month) {
     Report report;
-    EXPECT_TRUE(json::read_text(ok("Get_financial_report", "[0," + std::to_string(month) + "]"),
-                                report.Financial_Report));
+    EXPECT_TRUE(
+        json::read_text(ok("Get_financial_report", "[0," + std::to_string(month) + "]"), report.Financial_Report));
     for (const char* category : {"Assets", "Liabilities", "Income_statement"}) {
       List<FinanceReportEntry> lines;
-      EXPECT_TRUE(json::read_text(ok("Get_accounting_data", "[0," + std::to_string(month) + ",\"" + category + "\"]"),
-                                  lines));
+      EXPECT_TRUE(
+          json::read_text(ok("Get_accounting_data", "[0," + std::to_string(month) + ",\"" + category + "\"]"), lines));
       report.Balance_sheet.Invoice_log.items().insert(report.Balance_sheet.Invoice_log.end(), lines.begin(),
                                                       lines.end());
     }
@@ -74,7 +74,8 @@ TEST_F(Company_limits, ACompanyAtEveryLimitRunsItsMonthsAndGoesNoFurther) {
   };
   const Case past_limits[] = {
       {[](Decisionsold& d) { d.Purchase_of_machines = 1; }, "buying 1 machines would exceed the limit of 1000 held"},
-      {[](Decisionsold& d) { d.Purchase_of_warehouses = 1; }, "buying 1 warehouses would exceed the limit of 1000 held"},
+      {[](Decisionsold& d) { d.Purchase_of_warehouses = 1; },
+       "buying 1 warehouses would exceed the limit of 1000 held"},
       // Turnover comes before hiring and may have made room for a few.
       {[](Decisionsold& d) { d.New_hires_in_production = max_employees; },
        "hiring 5000 production employees would exceed the limit of 5000 held"},

@@ -25,7 +25,8 @@ Report month(std::int64_t step, double price, double debts = 0) {
   Report report;
   report.Month = step;
   report.Sales_report.Marketing_statistics.Price = price;
-  report.Balance_sheet.Liabilities.push_back({"Bridge loan", group_value(Finance_entry_group::bridge_loans), "", true, debts});
+  report.Balance_sheet.Liabilities.push_back(
+      {"Bridge loan", group_value(Finance_entry_group::bridge_loans), "", true, debts});
   return report;
 }
 
@@ -37,10 +38,12 @@ TEST(Messages, TheDigestGivesTheBalanceAndItsChangeAndShortfallsAreCountedExactl
   };
   // The least productive employee never runs a machine: 44 employees fill 43 of 45 places.
   const Case cases[] = {
-      {44, -2, "warning Month 1: machines short of workers: 44 production employees for 45 places on the machines; "
-               "2 more are needed to run every machine, since the least productive employee never runs one."},
-      {0, -25, "warning Month 1: machines short of workers: 0 production employees for 25 places on the machines; "
-               "26 more are needed to run every machine, since the least productive employee never runs one."},
+      {44, -2,
+       "warning Month 1: machines short of workers: 44 production employees for 45 places on the machines; "
+       "2 more are needed to run every machine, since the least productive employee never runs one."},
+      {0, -25,
+       "warning Month 1: machines short of workers: 0 production employees for 25 places on the machines; "
+       "26 more are needed to run every machine, since the least productive employee never runs one."},
   };
   for (const Case& c : cases) {
     Company company;
@@ -51,15 +54,18 @@ TEST(Messages, TheDigestGivesTheBalanceAndItsChangeAndShortfallsAreCountedExactl
     report.Sales_report.Company_sales_statistics.Market_share = 25;
     report.Balance_sheet.Bank_balance = 4'500'000;
     report.closing_stock = 5;
-    report.Balance_sheet.Invoice_log.push_back({"Products sold in stores", group_value(Finance_entry_group::sales), "", true, 120000});
-    report.Balance_sheet.Invoice_log.push_back({"Material costs", group_value(Finance_entry_group::production), "", true, -20000});
+    report.Balance_sheet.Invoice_log.push_back(
+        {"Products sold in stores", group_value(Finance_entry_group::sales), "", true, 120000});
+    report.Balance_sheet.Invoice_log.push_back(
+        {"Material costs", group_value(Finance_entry_group::production), "", true, -20000});
     report.Financial_Report.Net_Profit = 100000;
     company.Reports.push_back(report);
     const auto all = texts(company_messages(company, List<Message>::empty_list()));
     ASSERT_FALSE(all.empty());
-    EXPECT_EQ(all[0],
-              "info Month 1: sold 1\u2019200 units; revenue 120\u2019000 CHF; net income 100\u2019000 CHF; bank balance "
-              "4\u2019500\u2019000 CHF (+100\u2019000 CHF in the month); market share 25.0%.");
+    EXPECT_EQ(
+        all[0],
+        "info Month 1: sold 1\u2019200 units; revenue 120\u2019000 CHF; net income 100\u2019000 CHF; bank balance "
+        "4\u2019500\u2019000 CHF (+100\u2019000 CHF in the month); market share 25.0%.");
     EXPECT_TRUE(has(all, c.warning)) << testing::PrintToString(all);
   }
 }
@@ -84,7 +90,8 @@ TEST(Messages, APriceCutIsToldOnlyWhenTheShownPriceFellBankruptciesOnceAndDebtsN
       "warning Month 2: Brightcore is bankrupt: its debts of 2\u2019000 CHF passed the credit limit of 1\u2019000 CHF. "
       "It leaves the market.",
       "info Month 2: your company ranks 1 of 3 by market share.",
-      "warning Month 3: your company is bankrupt: its debts of 1\u2019500 CHF passed the credit limit of 1\u2019000 CHF. "
+      "warning Month 3: your company is bankrupt: its debts of 1\u2019500 CHF passed the credit limit of 1\u2019000 "
+      "CHF. "
       "The game has ended.",
       "info Month 3: Alder & Sons cut its price from 104 CHF to 99.50 CHF.",
       "info Month 3: your company ranks 1 of 3 by market share.",

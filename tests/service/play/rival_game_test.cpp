@@ -102,7 +102,8 @@ TEST_F(Rival_game, BadSetupsAreRefusedAndTheRunningGameStays) {
   EXPECT_EQ(failure("Start_game", setup_json({"Ada", 9, "easy", 24, 1})), "rivals must be between 0 and 7");
   EXPECT_EQ(failure("Start_game", setup_json({"Ada", 2, "insane", 24, 1})), "difficulty must be easy, normal or hard");
   EXPECT_EQ(failure("Start_game", setup_json({"Ada", 2, "easy", 6, 1})), "length must be 12, 24, 48 or 0 (open-ended)");
-  EXPECT_EQ(failure("Start_game", setup_json({"Ada", 2, "easy", 24, -1})), "seed must be between 0 and 9007199254740991");
+  EXPECT_EQ(failure("Start_game", setup_json({"Ada", 2, "easy", 24, -1})),
+            "seed must be between 0 and 9007199254740991");
   EXPECT_EQ(ok("Get_simulation_step"), "0");
   EXPECT_EQ(record<Game_setup>("Get_game_setup").Seed, 99);
   EXPECT_EQ(record<List<Rival>>("Get_rivals").size(), 2u);
@@ -146,8 +147,8 @@ TEST_F(Rival_game, ThreeRivalsPlayFortyEightMonthsOnTwentySeedsWithoutAFailure) 
       SCOPED_TRACE("month " + std::to_string(month));
       std::vector<testing_rivals::Holdings> held;
       for (std::int64_t company = 1; company <= 3; ++company) {
-        held.push_back({record<double>("Get_bank_balance", company_json(company)), 0,
-                        factors.Production_minimum_wage, factors.Marketing_minimum_wage});
+        held.push_back({record<double>("Get_bank_balance", company_json(company)), 0, factors.Production_minimum_wage,
+                        factors.Marketing_minimum_wage});
       }
       submit(sensible_decisions());
       ASSERT_EQ(ok("Trigger_simulation", "[true]"), std::to_string(month));

@@ -58,8 +58,8 @@ TEST_F(Twelve_months, TheBooksBalanceEveryMonth) {
     const std::string company_month = "[0," + std::to_string(month) + "]";
 
     // The cash moves by exactly the cash lines of the month, the bridge loan line included.
-    const auto log =
-        record<List<FinanceReportEntry>>("Get_accounting_data", "[0," + std::to_string(month) + ",\"Income_statement\"]");
+    const auto log = record<List<FinanceReportEntry>>("Get_accounting_data",
+                                                      "[0," + std::to_string(month) + ",\"Income_statement\"]");
     double cash_lines = 0;
     double bridge_loan_lines = 0;
     for (const FinanceReportEntry& line : log) {
@@ -70,7 +70,8 @@ TEST_F(Twelve_months, TheBooksBalanceEveryMonth) {
     EXPECT_NEAR(new_balance - balance, cash_lines, 1e-6 * std::max(1.0, std::fabs(balance)));
     EXPECT_GE(new_balance, 0);
     // The balance sheet's cash is the bank balance.
-    const auto assets = record<List<FinanceReportEntry>>("Get_accounting_data", "[0," + std::to_string(month) + ",\"Assets\"]");
+    const auto assets =
+        record<List<FinanceReportEntry>>("Get_accounting_data", "[0," + std::to_string(month) + ",\"Assets\"]");
     ASSERT_FALSE(assets.empty());
     EXPECT_EQ(assets[0].Name, "Cash");
     EXPECT_EQ(assets[0].Value, new_balance);
@@ -105,7 +106,8 @@ TEST_F(Twelve_months, TheBooksBalanceEveryMonth) {
   ASSERT_FALSE(liabilities.empty());
   EXPECT_EQ(liabilities[0].Name, "Bank loan");
   EXPECT_EQ(liabilities[0].Value, 300000);
-  for (const FinanceReportEntry& line : record<List<FinanceReportEntry>>("Get_accounting_data", "[0,11,\"Liabilities\"]")) {
+  for (const FinanceReportEntry& line :
+       record<List<FinanceReportEntry>>("Get_accounting_data", "[0,11,\"Liabilities\"]")) {
     EXPECT_NE(line.Name, "Bank loan");
     EXPECT_NE(line.Name, "Bridge loan");
   }

@@ -56,7 +56,8 @@ TEST_F(Saves_test, ALoadedGameContinuesExactlyAsTheOriginal) {
   // carry from month to month; without a credit limit, since a market this small would bankrupt
   // the player.
   folder_.write_sim_config(shipped_sim_config_with_population(5'000));
-  folder_.write_rules(R"({"Promotion_appeal": 2, "Promotion_memory": 0.5, "Interest_rate": 0.01, "Product_lifetime": 4})");
+  folder_.write_rules(
+      R"({"Promotion_appeal": 2, "Promotion_memory": 0.5, "Interest_rate": 0.01, "Product_lifetime": 4})");
   ASSERT_EQ(ok("Initial_app_load"), "null");
   std::string setup = "[";
   setup += json::write(Game_setup{"Ada", 3, "hard", 24, 4711});
@@ -220,9 +221,9 @@ TEST_F(Saves_test, AWriteStoppedAtAnyStepLeavesALoadableSave) {
 
 TEST_F(Saves_test, NamesThatCouldLeaveTheSavesFolderAreRefused) {
   new_game(500);
-  for (const char* name : {"", "../escape", "a/b", "a\\\\b", ".hidden", "trailing ", "trailing.", " leading",
-                           "semi;colon", "0123456789012345678901234567890123456789012345678901234567890123x",
-                           "con", "NUL.old", "Com1", "lpt9 .x"}) {
+  for (const char* name :
+       {"", "../escape", "a/b", "a\\\\b", ".hidden", "trailing ", "trailing.", " leading", "semi;colon",
+        "0123456789012345678901234567890123456789012345678901234567890123x", "con", "NUL.old", "Com1", "lpt9 .x"}) {
     const std::string argument = std::string("[\"") + name + "\"]";
     EXPECT_EQ(failure("Save_game", argument), "invalid save name") << name;
     EXPECT_EQ(failure("Load_game", argument), "invalid save name") << name;
@@ -290,8 +291,8 @@ TEST_F(Saves_test, CleanUpTouchesOnlyWhatIsLeftOverOrAsked) {
   const std::filesystem::path fresh = folder_.saves() / ".busy.kavsave.4243.0.tmp";
   std::ofstream(stale) << "half";
   std::ofstream(fresh) << "half";
-  std::filesystem::last_write_time(stale, std::filesystem::file_time_type::clock::now() - stale_temporary_age -
-                                              std::chrono::minutes(1));
+  std::filesystem::last_write_time(
+      stale, std::filesystem::file_time_type::clock::now() - stale_temporary_age - std::chrono::minutes(1));
   {
     App restarted(folder_.path(), folder_.saves());
     EXPECT_FALSE(std::filesystem::exists(stale));

@@ -73,7 +73,7 @@ class Startup : public testing::Test {
   // A fresh folder per test.
   const fs::path root_ = fs::temp_directory_path() / ("kavro-startup-" + std::to_string(::getpid()) + "-" +
                                                       testing::UnitTest::GetInstance()->current_test_info()->name());
-  const fs::path game_ = root_ / "game";             // the folder holding the program
+  const fs::path game_ = root_ / "game";            // the folder holding the program
   const fs::path program_ = game_ / "kavro-probe";  // the program, copied here for each test
   const fs::path config_ = game_ / "simulation" / "config";
 };
@@ -187,9 +187,10 @@ TEST_F(Startup, a_read_only_program_folder_keeps_the_data_in_the_users_folder) {
   const Finished nowhere = run("unset XDG_DATA_HOME HOME; " + program);
   EXPECT_EQ(nowhere.exit_status, 1);
   EXPECT_EQ(nowhere.out, "");
-  EXPECT_THAT(nowhere.err, testing::HasSubstr("cannot find the folder for the game's data: the game's folder " +
-                                              game_folder() + " is read-only and neither XDG_DATA_HOME nor HOME "
-                                              "names an absolute folder"));
+  EXPECT_THAT(nowhere.err,
+              testing::HasSubstr("cannot find the folder for the game's data: the game's folder " + game_folder() +
+                                 " is read-only and neither XDG_DATA_HOME nor HOME "
+                                 "names an absolute folder"));
 }
 
 TEST_F(Startup, a_file_that_cannot_be_written_whole_is_not_left_half_written) {

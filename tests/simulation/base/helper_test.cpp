@@ -16,9 +16,9 @@ TEST(Round, HalvesAwayFromZeroInDoublePrecision) {
   };
   const Case cases[] = {
       {1.005, 2, 1.0},  // 1.005 * 100 is 100.49999999999999
-      {0.25, 1, 0.3},           {-2.5, 0, -3.0},  {2.5, 0, 3.0},    {-5000.0 / 12, 2, -416.67},
-      {1234.5, -1, 1230.0},     {1000 * 0.147, 2, 147.0},          {2.04, 1, 2.0},   {1.96, 1, 2.0},
-      {1.35f, 1, 1.4},          {1.34f, 1, 1.3},
+      {0.25, 1, 0.3},       {-2.5, 0, -3.0},          {2.5, 0, 3.0},  {-5000.0 / 12, 2, -416.67},
+      {1234.5, -1, 1230.0}, {1000 * 0.147, 2, 147.0}, {2.04, 1, 2.0}, {1.96, 1, 2.0},
+      {1.35f, 1, 1.4},      {1.34f, 1, 1.3},
   };
   for (const Case& c : cases) EXPECT_EQ(kavro::round(c.value, c.places), c.expected) << c.value << " to " << c.places;
 }
@@ -33,8 +33,7 @@ TEST(Round, EdgeValuesComeBackUnchangedOrAsNegativeZero) {
 
 TEST(SplitLoad, DividesIndicesIntoContiguousIntervals) {
   EXPECT_EQ(split_load(10, 4), (std::vector<Interval>{{0, 3}, {3, 6}, {6, 8}, {8, 10}}));
-  EXPECT_EQ(split_load(3, 8),
-            (std::vector<Interval>{{0, 1}, {1, 2}, {2, 3}, {3, 3}, {3, 3}, {3, 3}, {3, 3}, {3, 3}}));
+  EXPECT_EQ(split_load(3, 8), (std::vector<Interval>{{0, 1}, {1, 2}, {2, 3}, {3, 3}, {3, 3}, {3, 3}, {3, 3}, {3, 3}}));
   EXPECT_EQ(split_load(0, 2), (std::vector<Interval>{{0, 0}, {0, 0}}));
   EXPECT_EQ(split_load(7, 1), (std::vector<Interval>{{0, 7}}));
 }

@@ -29,7 +29,8 @@ TEST(PackedArrayTest, CopyAndZeroTouchExactlyTheirBytesOnAnyNumberOfWorkers) {
       ASSERT_EQ(to[bytes], 0xAB) << "the byte after " << bytes << " on " << workers << " workers";
 
       zero_in_parallel(to.data(), bytes, workers);
-      ASSERT_EQ(std::count(to.begin(), to.begin() + static_cast<std::ptrdiff_t>(bytes), 0), static_cast<std::ptrdiff_t>(bytes))
+      ASSERT_EQ(std::count(to.begin(), to.begin() + static_cast<std::ptrdiff_t>(bytes), 0),
+                static_cast<std::ptrdiff_t>(bytes))
           << bytes << " bytes on " << workers << " workers";
       ASSERT_EQ(to[bytes], 0xAB) << "the byte after " << bytes << " on " << workers << " workers";
     }

@@ -24,14 +24,14 @@ TEST(Utf8Text, CountsCharactersAndRefusesWhatIsNotUtf8) {
   } cases[] = {
       {"", 0},
       {"Ada Works", 9},
-      {"\xC3\xA9", 1},                     // é
+      {"\xC3\xA9", 1},  // é
       {repeated("\xC3\xA9", 21), 21},
       {"\xE2\x82\xAC\xF0\x9F\x98\x80", 2},  // € and an emoji
-      {"\xC3", std::nullopt},              // cut short
-      {"\xC3\x28", std::nullopt},          // not a continuation byte
-      {"\xC0\xAF", std::nullopt},          // overlong /
-      {"\xED\xA0\x80", std::nullopt},      // a surrogate
-      {"\xF4\x90\x80\x80", std::nullopt},  // past U+10FFFF
+      {"\xC3", std::nullopt},               // cut short
+      {"\xC3\x28", std::nullopt},           // not a continuation byte
+      {"\xC0\xAF", std::nullopt},           // overlong /
+      {"\xED\xA0\x80", std::nullopt},       // a surrogate
+      {"\xF4\x90\x80\x80", std::nullopt},   // past U+10FFFF
       {"\xFF", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(utf8_characters(c.text), c.characters) << c.text;
@@ -57,7 +57,9 @@ TEST(Utf8Text, TheTraceShowsControlsBackslashesAndBadBytesEscaped) {
       {"\x1B]0;pwned\x07", "\\x1B]0;pwned\\x07"},
       {"A\nCompany 9: forged", "A\\x0ACompany 9: forged"},
       {"back\\slash", "back\\\\slash"},
-      {"\xC2\x9B" "2J", "\\xC2\\x9B2J"},
+      {"\xC2\x9B"
+       "2J",
+       "\\xC2\\x9B2J"},
       {"bad \xFF\xC3", "bad \\xFF\\xC3"},
   };
   for (const auto& c : cases) EXPECT_EQ(trace_text(c.text), c.traced);

@@ -50,7 +50,8 @@ TEST(WorkersTest, EveryIntervalRunsOnceWithItsNumber) {
       seen.emplace_back(worker, interval);
     });
     // No more workers than items of work, and one for no work at all.
-    const auto parts = static_cast<unsigned>(std::clamp<std::int64_t>(c.workers, 1, std::max<std::int64_t>(c.count, 1)));
+    const auto parts =
+        static_cast<unsigned>(std::clamp<std::int64_t>(c.workers, 1, std::max<std::int64_t>(c.count, 1)));
     ASSERT_EQ(seen.size(), parts) << c.count << " into " << c.workers;
     const std::vector<Interval> expected = split_load(c.count, parts);
     for (const auto& [worker, interval] : seen) EXPECT_EQ(interval, expected[worker]);
@@ -76,7 +77,8 @@ TEST(WorkersTest, WorkersRunAtTheSameTime) {
 TEST(WorkersTest, NestedCallsFinishAndErrorsReachTheCaller) {
   std::atomic<int> inner{0};
   run_workers(4, 2, [&](Interval, unsigned) {
-    run_workers(4, 2, [&](Interval interval, unsigned) { inner += static_cast<int>(interval.Stop_before - interval.Start); });
+    run_workers(4, 2,
+                [&](Interval interval, unsigned) { inner += static_cast<int>(interval.Stop_before - interval.Start); });
   });
   EXPECT_EQ(inner.load(), 8);
 

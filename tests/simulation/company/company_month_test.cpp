@@ -87,11 +87,11 @@ TEST_F(CompanyMonth, BooksPersonnelInvestmentsMachinesOutputAndWarehousesInThatO
   EXPECT_EQ(report.Month, 3);
   EXPECT_EQ(fixture::names(report.Balance_sheet.Invoice_log),
             (std::vector<std::string>{
-                "Severance pay for production employees", "Pay for production employees",
-                "Pay for marketing employees", "Production personelle training", "Marketing personelle training",
-                "Marketing investment", "Quality development investment", "Ecology development investment",
-                "Durability development investment", "Machine depreciation", "Purchase of machines",
-                "Material costs", "Energy costs", "Warehouse depreciation", "Purchase of warehouses"}));
+                "Severance pay for production employees", "Pay for production employees", "Pay for marketing employees",
+                "Production personelle training", "Marketing personelle training", "Marketing investment",
+                "Quality development investment", "Ecology development investment", "Durability development investment",
+                "Machine depreciation", "Purchase of machines", "Material costs", "Energy costs",
+                "Warehouse depreciation", "Purchase of warehouses"}));
   EXPECT_EQ(fixture::names(report.Balance_sheet.Assets), (std::vector<std::string>{"Machines", "Warehouses"}));
   EXPECT_EQ(trace,
             "Simulatig personelle\nCalculating product stats\nCalculating production\nPurchasing machines\n"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "simulation/company/employees.h"
 #include "simulation/base/helper.h"
 #include "simulation/base/random.h"
+#include "simulation/company/employees.h"
 #include "simulation/company/staff.h"
 #include "tests/simulation/company/company_fixture.h"
 
@@ -153,11 +153,9 @@ TEST(Training, StopsAtTheCeilingAndNeverLowersASkillAboveIt) {
     float skill, investment_per_head, ceiling, expected;
   };
   const Case cases[] = {
-      {1.0f, 1000.0f, 5.0f, 2.1f},   // below the ceiling the rule is unchanged: 2s + 0.1
-      {2.1f, 1000.0f, 5.0f, 4.3f},
-      {4.3f, 1000.0f, 5.0f, 5.0f},   // would be 8.7
-      {5.0f, 1e9f, 5.0f, 5.0f},
-      {6.0f, 1000.0f, 5.0f, 6.0f},   // a skill already above it stays
+      {1.0f, 1000.0f, 5.0f, 2.1f},                               // below the ceiling the rule is unchanged: 2s + 0.1
+      {2.1f, 1000.0f, 5.0f, 4.3f}, {4.3f, 1000.0f, 5.0f, 5.0f},  // would be 8.7
+      {5.0f, 1e9f, 5.0f, 5.0f},    {6.0f, 1000.0f, 5.0f, 6.0f},  // a skill already above it stays
       {2.0f, 0.0f, 2.05f, 2.05f},
   };
   for (const Case& c : cases) {

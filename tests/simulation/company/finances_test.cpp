@@ -34,7 +34,9 @@ FinanceReportEntry bank_loan(double owed) { return entry("Bank loan", Finance_en
 FinanceReportEntry bridge_loan(double owed) {
   return entry("Bridge loan", Finance_entry_group::bridge_loans, true, owed);
 }
-FinanceReportEntry sales(double value) { return entry("Products sold in stores", Finance_entry_group::sales, true, value); }
+FinanceReportEntry sales(double value) {
+  return entry("Products sold in stores", Finance_entry_group::sales, true, value);
+}
 FinanceReportEntry cost(double value) { return entry("Material", Finance_entry_group::materials, true, value); }
 
 External_factors factors() {
@@ -123,7 +125,10 @@ const std::vector<Books_case> books_cases = {
      {{"Bank loan", 100000}, {"Private equity", -27200}},
      72800},
     {"a new loan adds to the loan owed: it shows once",
-     {.balance = 1000, .has_previous_month = true, .previous_liabilities = {bank_loan(8000)}, .increase_of_loans = 2000},
+     {.balance = 1000,
+      .has_previous_month = true,
+      .previous_liabilities = {bank_loan(8000)},
+      .increase_of_loans = 2000},
      {{"Internal storage costs", 0},
       {"Intrest payments", -1000},
       {"Income from bank loan", 2000},
@@ -186,7 +191,10 @@ const std::vector<Books_case> books_cases = {
      0},
     {"300 of month-end cash repays part of a bridge loan of 500",
      {.balance = 331.25, .has_previous_month = true, .previous_liabilities = {bridge_loan(500)}},
-     {{"Internal storage costs", 0}, {"Bridge loan intrest payments", -31.25}, {"Change of stock", 0}, {"Taxes", 0},
+     {{"Internal storage costs", 0},
+      {"Bridge loan intrest payments", -31.25},
+      {"Change of stock", 0},
+      {"Taxes", 0},
       {"Payement of bridge loan", -300}},
      {{"Bridge loan", 200}, {"Private equity", -200}},
      0},
@@ -201,7 +209,10 @@ const std::vector<Books_case> books_cases = {
      0},
     {"cash beyond the bridge loan repays it and keeps the rest",
      {.balance = 1000, .has_previous_month = true, .previous_liabilities = {bridge_loan(500)}},
-     {{"Internal storage costs", 0}, {"Bridge loan intrest payments", -31.25}, {"Change of stock", 0}, {"Taxes", 0},
+     {{"Internal storage costs", 0},
+      {"Bridge loan intrest payments", -31.25},
+      {"Change of stock", 0},
+      {"Taxes", 0},
       {"Payment of bridge loan", -500}},
      {{"Private equity", 468.75}},
      468.75},
@@ -210,8 +221,11 @@ const std::vector<Books_case> books_cases = {
       .has_previous_month = true,
       .previous_liabilities = {bank_loan(60000), bridge_loan(40000)},
       .assets = {entry("Machine as asset", Finance_entry_group::production, false, 500000)}},
-     {{"Internal storage costs", 0}, {"Intrest payments", -7500}, {"Bridge loan intrest payments", -2500},
-      {"Change of stock", 0}, {"Taxes", 0}},
+     {{"Internal storage costs", 0},
+      {"Intrest payments", -7500},
+      {"Bridge loan intrest payments", -2500},
+      {"Change of stock", 0},
+      {"Taxes", 0}},
      {{"Bank loan", 60000}, {"Bridge loan", 40000}, {"Private equity", 400000}},
      0},
 };

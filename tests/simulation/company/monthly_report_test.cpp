@@ -79,9 +79,11 @@ TEST(CompileSalesReport, CopiesTheProductTheMarketFiguresAndThePromotion) {
 }
 
 TEST(CompileSalesReport, ComparesWithThePreviousMonth) {
-  EXPECT_EQ(company_in_month(800).compile_sales_report(sold(500), 500).Company_sales_statistics.Difference_to_previous_month,
-            -300);
-  EXPECT_EQ(company_in_month(0).compile_sales_report(sold(0), 0).Company_sales_statistics.Difference_to_previous_month, 0);
+  EXPECT_EQ(
+      company_in_month(800).compile_sales_report(sold(500), 500).Company_sales_statistics.Difference_to_previous_month,
+      -300);
+  EXPECT_EQ(company_in_month(0).compile_sales_report(sold(0), 0).Company_sales_statistics.Difference_to_previous_month,
+            0);
   EXPECT_EQ(company_in_month(0).compile_sales_report(sold(0), 0).Company_sales_statistics.Market_share, 0);
 }
 

@@ -127,8 +127,8 @@ TEST(Machines, RefusesBadCountsBeforeChangingAnything) {
                         {std::numeric_limits<std::int64_t>::max(), 2,
                          "buying 9223372036854775807 machines would exceed the limit of 1000 held"}};
   for (const Case& c : cases) {
-    const auto result = calculate_machines({machine(), machine()}, c.purchase, c.sell, machine(),
-                                           Production_report{}, fixture::factors());
+    const auto result = calculate_machines({machine(), machine()}, c.purchase, c.sell, machine(), Production_report{},
+                                           fixture::factors());
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error(), c.error);
   }
@@ -150,8 +150,8 @@ TEST(AssignWorkers, FillsTheMachinesInOrderAndNeverTheLowestScoredEmployee) {
   };
   const Case cases[] = {{25, -1, 4}, {26, 0, 5}, {30, 4, 5}, {3, -23, 0}, {1, -25, 0}, {0, -25, 0}};
   for (const Case& c : cases) {
-    const Assignment assignment = assign_workers(List<Machine>(std::vector<Machine>(5, machine())),
-                                                 employees(c.employees));
+    const Assignment assignment =
+        assign_workers(List<Machine>(std::vector<Machine>(5, machine())), employees(c.employees));
     EXPECT_EQ(assignment.worker_surplus, c.surplus) << c.employees << " employees";
     EXPECT_EQ(assignment.machines[4].Assigned_workers_ids.size(), c.on_fifth_machine) << c.employees << " employees";
   }
@@ -225,8 +225,8 @@ TEST(Produce, UnderTheRulesMaterialQualityAndEcologicalEnergyCostPerUnit) {
     List<Employee> staff{employee(0, 1.1f), employee(1, 1.1f), employee(2, 1.1f), employee(3)};
     product.Material_quality = c.quality;
     testing::internal::CaptureStdout();
-    const auto output = produce(machines, product, Production_report{}, fixture::factors(), staff, rules,
-                                c.ecological_share);
+    const auto output =
+        produce(machines, product, Production_report{}, fixture::factors(), staff, rules, c.ecological_share);
     testing::internal::GetCapturedStdout();
     ASSERT_TRUE(output);
     EXPECT_EQ(output->report.Products_produced, 16500);

@@ -5,10 +5,10 @@
 #include <string>
 #include <thread>
 
-#include "tests/simulation/shipped_config.h"
 #include "simulation/game/generation.h"
 #include "simulation/rivals/rival_month.h"
 #include "simulation/rivals/roster.h"
+#include "tests/simulation/shipped_config.h"
 
 namespace kavro {
 namespace {
@@ -40,7 +40,8 @@ Game_state play(std::int64_t seed, unsigned workers, std::int64_t months, bool f
   config.Max_base_need = 40;
   Game_state game = make_game({"same", 2, "hard", 0, seed}, config).value();
   game.workers = workers;
-  for (std::size_t k = 0; k < game.Companies.size(); ++k) game.Companies[k].Offer.Price = 80.0f + 15.0f * static_cast<float>(k);
+  for (std::size_t k = 0; k < game.Companies.size(); ++k)
+    game.Companies[k].Offer.Price = 80.0f + 15.0f * static_cast<float>(k);
   for (std::int64_t month = 0; month < months; ++month) {
     game.Current_decisions[0] = decisions_of(month);
     game.Decisions_submitted[0] = true;
@@ -82,7 +83,9 @@ TEST(DeterminismTest, TheSameSeedGivesTheSameMonthsBitForBitOnAnyNumberOfWorkers
     const Game_state one = play(11, 1, 3, false, customers);
     for (const unsigned workers : worker_counts) {
       const Game_state other = play(11, workers, 3, false, customers);
-      const auto where = [&] { return std::to_string(customers) + " customers on " + std::to_string(workers) + " workers"; };
+      const auto where = [&] {
+        return std::to_string(customers) + " customers on " + std::to_string(workers) + " workers";
+      };
       EXPECT_EQ(other.Companies, one.Companies) << where();
       EXPECT_EQ(other.Market_sales_statistics, one.Market_sales_statistics) << where();
       EXPECT_TRUE(other.Population == one.Population) << where();

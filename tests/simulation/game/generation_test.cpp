@@ -8,9 +8,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "simulation/json/json.h"
 #include "simulation/base/random.h"
 #include "simulation/company/staff.h"
+#include "simulation/json/json.h"
 
 namespace kavro {
 namespace {
@@ -149,7 +149,8 @@ TEST(GenerationTest, APopulationLargerThanMemoryIsRefused) {
   Sim_config config = small_config(std::int64_t{1} << 40);
   auto population = generate_population(config, 1);
   ASSERT_FALSE(population.has_value());
-  EXPECT_TRUE(population.error().starts_with("population_size too large: 1099511627776 customers with base needs up to 3 need "))
+  EXPECT_TRUE(population.error().starts_with(
+      "population_size too large: 1099511627776 customers with base needs up to 3 need "))
       << population.error();
 
   config = small_config(1'000);

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "tests/simulation/shipped_config.h"
-#include "simulation/game/generation.h"
 #include "simulation/base/random.h"
+#include "simulation/game/generation.h"
+#include "tests/simulation/shipped_config.h"
 
 namespace kavro {
 namespace {
@@ -50,7 +50,8 @@ Streams run_step(Game_state& game, Status& status) {
   for (const std::string& line : lines) {
     std::size_t at = text.find(line + "\n", from);
     while (at != std::string::npos && at != 0 && text[at - 1] != '\n') at = text.find(line + "\n", at + 1);
-    if (at == std::string::npos) return ::testing::AssertionFailure() << "missing in order: [" << line << "] in\n" << text;
+    if (at == std::string::npos)
+      return ::testing::AssertionFailure() << "missing in order: [" << line << "] in\n" << text;
     from = at + line.size() + 1;
   }
   return ::testing::AssertionSuccess();
@@ -122,11 +123,10 @@ TEST(SimulateStep, WritesItsTraceAndResultsOnTheirStreams) {
   EXPECT_TRUE(has_lines_in_order(streams.out, {"--------------- Simulating company 0 -------------- ",
                                                "--------------- Simulating company 1 -------------- ",
                                                "Compiling reports for company 0", "Compiling reports for company 1"}));
-  EXPECT_TRUE(has_lines_in_order(streams.err, {"=============== Simulating companies ==============",
-                                               "Simulating companies done!",
-                                               "---------------- Simulatig economy ----------------",
-                                               "Simulatig economy done!",
-                                               "================ Compiling reports =============== "}));
+  EXPECT_TRUE(has_lines_in_order(streams.err,
+                                 {"=============== Simulating companies ==============", "Simulating companies done!",
+                                  "---------------- Simulatig economy ----------------", "Simulatig economy done!",
+                                  "================ Compiling reports =============== "}));
 
   const std::int64_t sold0 = game.Companies[0].Reports[0].Sales_report.Company_sales_statistics.Products_sold;
   const std::int64_t sold1 = game.Companies[1].Reports[0].Sales_report.Company_sales_statistics.Products_sold;
@@ -136,11 +136,12 @@ TEST(SimulateStep, WritesItsTraceAndResultsOnTheirStreams) {
                                          "\nCompany 1: Unnamed Company:\nProducts sold: " + std::to_string(sold1) +
                                          "\navr missing products: " + missing + "\n"))
       << streams.out;
-  EXPECT_TRUE(ends_with(streams.err, "=================================================== \n"
-                                     "               Simulation step done!\n\n"
-                                     "===================== RESULTS ===================== \n"
-                                     "Month:  0\n\n\nTotal products sold:  " +
-                                         std::to_string(sold0 + sold1) + "\n"))
+  EXPECT_TRUE(ends_with(streams.err,
+                        "=================================================== \n"
+                        "               Simulation step done!\n\n"
+                        "===================== RESULTS ===================== \n"
+                        "Month:  0\n\n\nTotal products sold:  " +
+                            std::to_string(sold0 + sold1) + "\n"))
       << streams.err;
 }
 
@@ -152,7 +153,8 @@ TEST(SimulateStep, PrintsACompanysNameEscaped) {
   Status status;
   const Streams streams = run_step(game, status);
   ASSERT_TRUE(status) << status.error();
-  EXPECT_NE(streams.out.find("Company 0: Ada\\x1B]0;pwned\\x07\\x0ACompany 9: forged:\n"), std::string::npos) << streams.out;
+  EXPECT_NE(streams.out.find("Company 0: Ada\\x1B]0;pwned\\x07\\x0ACompany 9: forged:\n"), std::string::npos)
+      << streams.out;
   EXPECT_EQ(streams.out.find('\x1B'), std::string::npos);
 }
 

@@ -4,22 +4,23 @@
 #include <cmath>
 #include <limits>
 
+#include "simulation/base/interval.h"
 #include "simulation/json/json.h"
 #include "simulation/records/company.h"
 #include "simulation/records/customer.h"
 #include "simulation/records/decisions.h"
 #include "simulation/records/external_factors.h"
-#include "simulation/base/interval.h"
 #include "simulation/records/reports.h"
-#include "simulation/records/views.h"
 #include "simulation/records/sim_config.h"
+#include "simulation/records/views.h"
 
 namespace kavro {
 namespace {
 
 TEST(JsonWrite, AllZeroDecisionsHasTheExactShape) {
-  EXPECT_EQ(json::write(Decisions{}),
-            R"({"Predictions":{"Sales_prediction":0},"Finances":{},"Marketing":{"Price":0,"Product":{"Materials":{"Quality":0,"Ecology":0,"Ethical_sourcing":0},"Manufacturing":{"Quality":0,"Durability":0,"Ecological_energy":0,"Material_efficiency":0}},"Promotion":{"Quantity":0,"Style_quality":0,"Style_ecology":0,"Style_ethics":0,"Style_durability":0}},"Employees":{"Production_actions":null,"Marketing_actions":null},"Production":{"Production_goal":0,"Machines":null,"Logistics":null}})");
+  EXPECT_EQ(
+      json::write(Decisions{}),
+      R"({"Predictions":{"Sales_prediction":0},"Finances":{},"Marketing":{"Price":0,"Product":{"Materials":{"Quality":0,"Ecology":0,"Ethical_sourcing":0},"Manufacturing":{"Quality":0,"Durability":0,"Ecological_energy":0,"Material_efficiency":0}},"Promotion":{"Quantity":0,"Style_quality":0,"Style_ecology":0,"Style_ethics":0,"Style_durability":0}},"Employees":{"Production_actions":null,"Marketing_actions":null},"Production":{"Production_goal":0,"Machines":null,"Logistics":null}})");
 }
 
 TEST(JsonWrite, FreshRecordsWriteNullListsAndAbsentReferences) {
@@ -51,10 +52,10 @@ TEST(JsonWrite, NumbersUseTheShortestTextOfTheirOwnPrecision) {
     const char* text;
   };
   const Case cases[] = {
-      {0.147, true, "0.147"}, {0.005, true, "0.005"}, {96.2, true, "96.2"},     {100, true, "100"},
-      {1e21, true, "1e+21"},  {1e-7, true, "1e-7"},   {-0.0, true, "-0"},       {0.1, false, "0.1"},
-      {1e6, false, "1000000"}, {-416.67, false, "-416.67"}, {1.5e-7, false, "1.5e-7"},
-      {123456789012.5, false, "123456789012.5"},
+      {0.147, true, "0.147"},      {0.005, true, "0.005"},    {96.2, true, "96.2"},
+      {100, true, "100"},          {1e21, true, "1e+21"},     {1e-7, true, "1e-7"},
+      {-0.0, true, "-0"},          {0.1, false, "0.1"},       {1e6, false, "1000000"},
+      {-416.67, false, "-416.67"}, {1.5e-7, false, "1.5e-7"}, {123456789012.5, false, "123456789012.5"},
   };
   for (const Case& c : cases) {
     std::string out;
@@ -96,10 +97,12 @@ TEST(JsonWrite, BytesThatAreNotUtf8BecomeReplacementCharacters) {
     std::string written;
   } cases[] = {
       {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\""},  // kept
-      {"a\xFF" "b", "\"a" + replacement + "b\""},                        // a byte that never starts UTF-8
-      {"\x80", "\"" + replacement + "\""},                              // a stray continuation byte
-      {"\xE2\x82", "\"" + replacement + replacement + "\""},           // a sequence cut off
-      {"\xC0\xAF", "\"" + replacement + replacement + "\""},           // an overlong '/'
+      {"a\xFF"
+       "b",
+       "\"a" + replacement + "b\""},                                            // a byte that never starts UTF-8
+      {"\x80", "\"" + replacement + "\""},                                      // a stray continuation byte
+      {"\xE2\x82", "\"" + replacement + replacement + "\""},                    // a sequence cut off
+      {"\xC0\xAF", "\"" + replacement + replacement + "\""},                    // an overlong '/'
       {"\xED\xA0\x80", "\"" + replacement + replacement + replacement + "\""},  // a surrogate
       {"\xF4\x90\x80\x80", "\"" + replacement + replacement + replacement + replacement + "\""},  // past U+10FFFF
   };

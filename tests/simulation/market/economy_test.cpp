@@ -10,11 +10,11 @@
 #include <random>
 #include <vector>
 
-#include "tests/simulation/market/market_fixtures.h"
 #include "simulation/base/duration_text.h"
 #include "simulation/game/generation.h"
 #include "simulation/market/population.h"
 #include "simulation/market/purchase_rules.h"
+#include "tests/simulation/market/market_fixtures.h"
 
 namespace kavro {
 namespace {
@@ -22,7 +22,7 @@ namespace {
 using namespace testing_market;
 
 std::vector<float> averages(const Purchasing_statistics& s) {
-  return {s.Avr_decision_factor, s.Avr_purchasing_threshold, s.Avr_quality_factor, s.Avr_durability_factor,
+  return {s.Avr_decision_factor, s.Avr_purchasing_threshold, s.Avr_quality_factor,  s.Avr_durability_factor,
           s.Avr_ecology_factor,  s.Avr_price_factor,         s.Avr_coolness_factor, s.Avr_bang_for_buck_factor};
 }
 
@@ -47,8 +47,7 @@ TEST(EconomyTest, DecisionFactorsAndStatisticsOfOneCustomer) {
     customer.Loyalties = List<float>{1, 0};
     std::vector<std::int64_t> stock{10, 10};
     List<Purchasing_statistics> statistics(std::vector<Purchasing_statistics>(3));
-    const Customer after =
-        calculate_purchase(offers, 75, stock, statistics, customer, index_factors(c.index));
+    const Customer after = calculate_purchase(offers, 75, stock, statistics, customer, index_factors(c.index));
     EXPECT_NEAR(statistics[0].Avr_decision_factor, c.factor0, 1e-5);
     EXPECT_NEAR(statistics[1].Avr_decision_factor, c.factor1, 1e-5);
     EXPECT_NEAR(statistics[0].Avr_price_factor, 10.0f / 3, 1e-5);
@@ -92,7 +91,9 @@ TEST(EconomyTest, ThresholdIsComparedWithTheRoundedFactor) {
 // included, and a block mixing them). Every float was compared once offline; this keeps a spread of
 // patterns and the floats around each half.
 TEST(EconomyTest, FactorRoundingAgreesWithRoundBitForBit) {
-  const auto same_bits = [](float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); };
+  const auto same_bits = [](float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+  };
   const auto expected = [](float x) { return static_cast<float>(round(static_cast<double>(x), 1)); };
   const auto agrees = [&](float x) { return same_bits(market::round_to_tenth(x), expected(x)); };
   const auto block_agrees = [&](lanes::Floats block) {
@@ -332,8 +333,8 @@ TEST(EconomyTest, MarketAveragesAreThePlainMeanOfTheCompanies) {
 }
 
 TEST(EconomyTest, PricesOfZeroKeepEveryFigureFinite) {
-  for (const List<Company>& companies : {List<Company>{company(0, 100), company(100, 100)},
-                                         List<Company>{company(0, 100), company(0, 100)}}) {
+  for (const List<Company>& companies :
+       {List<Company>{company(0, 100), company(100, 100)}, List<Company>{company(0, 100), company(0, 100)}}) {
     Population population = population_of(50, plain_customer(1, 0, 2));
     const Economy_result result = population.simulate_economy(companies, index_factors(1));
     ASSERT_TRUE(result.status);

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "tests/simulation/market/market_fixtures.h"
 #include "simulation/game/generation.h"
+#include "tests/simulation/market/market_fixtures.h"
 
 namespace kavro {
 namespace {
@@ -47,7 +47,7 @@ TEST(PopulationTest, ACopyIsASnapshotThatRestoresExactly) {
   const Customer before = population.customer(17);
   const double missing_before = population.total_missing_products();
   ASSERT_TRUE(population.simulate_economy(companies, index_factors(1)).status);
-  ASSERT_NE(population, snapshot);  // the month changed what customers own...
+  ASSERT_NE(population, snapshot);           // the month changed what customers own...
   EXPECT_EQ(snapshot.customer(17), before);  // ...but not the snapshot
   EXPECT_EQ(snapshot.total_missing_products(), missing_before);
 

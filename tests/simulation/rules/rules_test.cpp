@@ -8,13 +8,13 @@
 #include <sstream>
 #include <string>
 
+#include "simulation/base/random.h"
 #include "simulation/checks/decision_ranges.h"
-#include "simulation/market/economy.h"
 #include "simulation/company/finances.h"
 #include "simulation/game/generation.h"
-#include "simulation/json/json.h"
 #include "simulation/game/league.h"
-#include "simulation/base/random.h"
+#include "simulation/json/json.h"
+#include "simulation/market/economy.h"
 #include "simulation/rules/rules_file.h"
 
 namespace kavro {
@@ -198,8 +198,10 @@ TEST(StartingOwnership, CustomersStartWithTheirNeedWornEvenlyOverAUnitsLife) {
     }
   }
   // Spread evenly: every life from 1 to 4 months and every company has about its share.
-  const double units = static_cast<double>(by_months_left[1] + by_months_left[2] + by_months_left[3] + by_months_left[4]);
-  for (std::size_t left = 1; left <= 4; ++left) EXPECT_NEAR(static_cast<double>(by_months_left[left]) / units, 0.25, 0.03) << left;
+  const double units =
+      static_cast<double>(by_months_left[1] + by_months_left[2] + by_months_left[3] + by_months_left[4]);
+  for (std::size_t left = 1; left <= 4; ++left)
+    EXPECT_NEAR(static_cast<double>(by_months_left[left]) / units, 0.25, 0.03) << left;
   for (const std::int64_t count : by_company) EXPECT_NEAR(static_cast<double>(count) / units, 1.0 / 3, 0.03);
 
   // The first month wants only the units that wear out, about a quarter of all needs.
@@ -333,7 +335,9 @@ TEST(LimitsToGrowth, MachinesBoughtRunFromTheNextMonth) {
   expanding.Purchase_of_machines = 2;
   Game_state steady = New_game(1, "steady", small_config(300), 9, standard_rules()).value();
   Game_state growing = New_game(1, "growing", small_config(300), 9, standard_rules()).value();
-  const auto made = [](const Game_state& g) { return g.Companies[0].Reports.back().Production_report.Products_produced; };
+  const auto made = [](const Game_state& g) {
+    return g.Companies[0].Reports.back().Production_report.Products_produced;
+  };
   ASSERT_TRUE(run_month(steady, hiring));
   ASSERT_TRUE(run_month(growing, expanding));
   EXPECT_EQ(growing.Companies[0].Machines.size(), steady.Companies[0].Machines.size() + 2);
