@@ -7,7 +7,7 @@ offer, 7 rivals, easy and hard rivals, 240 open-ended months), checks the balanc
 exits with 1 when one fails that is not marked as a target. Games run in parallel processes.
 Usage:
   scripts/balance.py [--batch build/release/bin/kavro-batch] [--population N] [--seeds N] [--rules R]
-                     [--effort N] [--check-effort] [--output docs/BALANCE.md]
+                     [--effort N] [--check-effort] [--workers N] [--output docs/BALANCE.md]
 """
 import argparse
 import concurrent.futures
@@ -25,7 +25,7 @@ MONTHS = 24
 # Share points below which two mean shares count as the same: a company that sells all it makes
 # gains nothing from a second campaign, and the months' draws move its share by a few hundredths.
 SHARE_RESOLUTION = 0.1
-# Games run at once: the balance runs in CI on shared machines.
+# Games run at once by default: the balance runs in CI on shared machines.
 WORKERS = 2
 
 
@@ -175,6 +175,7 @@ def main():
     parser.add_argument("--output", default="docs/BALANCE.md")
     parser.add_argument("--rules", default="standard", help="the rules kavro-batch plays by (standard, neutral, a file)")
     parser.add_argument("--effort", type=int, default=1, help="multiplies the policies the search tries")
+    parser.add_argument("--workers", type=int, default=WORKERS, help="games run at once")
     parser.add_argument("--check-effort", action="store_true",
                         help="also search with ten times the effort and check it finds nothing much better")
     options = parser.parse_args()
@@ -185,7 +186,7 @@ def main():
         return pool.submit(run_game, options.batch, strategy, seed, options.population, options.rules, **setup)
 
     jobs = {}
-    with concurrent.futures.ThreadPoolExecutor(max_workers=WORKERS) as pool:
+    with concurrent.futures.ThreadPoolExecutor(max_workers=options.workers) as pool:
         for strategy in STRATEGIES:
             for seed in seeds:
                 jobs[(strategy, seed)] = play(pool, strategy, seed)
