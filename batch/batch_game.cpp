@@ -9,14 +9,14 @@
 #include "batch/player_strategies.h"
 #include "cmake/embed/embedded_files.h"
 #include "platform/platform.h"
-#include "service/monthly_step.h"
-#include "service/rival_month.h"
-#include "service/rules_settings.h"
-#include "service/settings_file.h"
-#include "simulation/decision_ranges.h"
-#include "simulation/fatal.h"
+#include "service/play/month_with_rivals.h"
+#include "service/play/monthly_step.h"
+#include "service/setup/rules_settings.h"
+#include "service/setup/settings_file.h"
+#include "simulation/base/fatal.h"
+#include "simulation/checks/decision_ranges.h"
+#include "simulation/game/league.h"
 #include "simulation/json/json.h"
-#include "simulation/league.h"
 #include "simulation/rivals/rival_view.h"
 #include "simulation/rivals/roster.h"
 
@@ -40,14 +40,16 @@ std::expected<List<Decisionsold>, Batch_failure> decisions_of(const std::string&
   List<Decisionsold> months = List<Decisionsold>::empty_list();
   const auto parsed = json::parse(*text);
   if (!parsed || parsed->kind != json::Value::Kind::array || parsed->elements.empty()) {
-    return std::unexpected(Batch_failure{2, "the decisions file must hold a JSON array of one or more decisions records"});
+    return std::unexpected(
+        Batch_failure{2, "the decisions file must hold a JSON array of one or more decisions records"});
   }
   if (Status read = json::read_input(*parsed, months); !read) {
     return std::unexpected(Batch_failure{2, "the decisions file: " + read.error()});
   }
   for (std::size_t month = 0; month < months.size(); ++month) {
     if (Status valid = check_decisions(months[month]); !valid) {
-      return std::unexpected(Batch_failure{2, "the decisions file, month " + std::to_string(month + 1) + ": " + valid.error()});
+      return std::unexpected(
+          Batch_failure{2, "the decisions file, month " + std::to_string(month + 1) + ": " + valid.error()});
     }
   }
   return months;
@@ -58,7 +60,8 @@ std::expected<List<Decisionsold>, Batch_failure> decisions_of(const std::string&
 Sim_config batch_config(std::int64_t population) {
   Sim_config config;
   const auto files = settings_files();
-  const auto shipped = std::ranges::find(files, std::string_view("simulation/config/sim_config.json"), &Embedded_file::path);
+  const auto shipped =
+      std::ranges::find(files, std::string_view("simulation/config/sim_config.json"), &Embedded_file::path);
   if (shipped == files.end() || !json::read_text(shipped->bytes, config)) fatal("the shipped configuration is broken");
   if (population > 0 && population < config.Population_size) {
     const std::int64_t weight = config.Population_size / population;
@@ -98,11 +101,10 @@ std::expected<void, Batch_failure> run_batch_game(const Batch_options& options, 
   for (std::int64_t month = 0; month < options.months; ++month) {
     if (!check_game_goes_on(game)) break;
     const Rival_view view = observe_company(game, 0);
-    game.Current_decisions[0] =
-        options.strategy.empty()
-            ? file_decisions[static_cast<std::size_t>(std::min<std::int64_t>(
-                  month, static_cast<std::int64_t>(file_decisions.size()) - 1))]
-            : *decide_player_month(options.strategy, view);
+    game.Current_decisions[0] = options.strategy.empty()
+                                    ? file_decisions[static_cast<std::size_t>(std::min<std::int64_t>(
+                                          month, static_cast<std::int64_t>(file_decisions.size()) - 1))]
+                                    : *decide_player_month(options.strategy, view);
     game.Decisions_submitted[0] = true;
     auto stepped = trigger_month_with_rivals({game, snapshot, snapshot_taken});
     if (!stepped) return std::unexpected(Batch_failure{1, "month " + std::to_string(month) + ": " + stepped.error()});

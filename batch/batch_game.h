@@ -25,6 +25,6 @@ struct Batch_failure {
 // Runs the game the options describe, writing the CSV header and one row per company and month
 // to `csv` and a line per month to `progress`. Stops early when the player's bankruptcy ends it.
 [[nodiscard]] std::expected<void, Batch_failure> run_batch_game(const Batch_options& options, std::ostream& csv,
-                                                  std::ostream& progress);
+                                                                std::ostream& progress);
 
 }  // namespace kavro

@@ -25,8 +25,8 @@ std::expected<std::int64_t, std::string> whole_number(std::string_view option, s
 
 // Every option takes a value.
 constexpr std::array<std::string_view, 9> option_names{"--rivals",     "--months",     "--seed",
-                                                     "--population", "--difficulty", "--rules",
-                                                     "--strategy",   "--decisions",  "--output"};
+                                                       "--population", "--difficulty", "--rules",
+                                                       "--strategy",   "--decisions",  "--output"};
 
 // Empty for a known strategy or a sound policy, else what is wrong with it.
 std::string strategy_fault(std::string_view name) {

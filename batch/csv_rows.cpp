@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "simulation/game/league.h"
 #include "simulation/json/writer.h"
-#include "simulation/league.h"
 
 namespace kavro {
 namespace {
@@ -37,18 +37,18 @@ void write_csv_month(std::ostream& csv, const Game_state& game, std::int64_t ste
     const Financial_Report& f = report.Financial_Report;
     // A policy's name holds commas: it is quoted, the named strategies stay as they are.
     const std::string_view shown = row.Player ? strategy : std::string_view("rival");
-    csv << game.Setup.Seed << ',' << (shown.find_first_of(",\"") != std::string_view::npos ? csv_field(shown) : std::string(shown))
-        << ',' << step << ','
-        << row.Company << ',' << csv_field(row.Name) << ',' << (row.Player ? 1 : 0) << ','
-        << (company.Bankrupt ? 1 : 0) << ',' << row.Rank << ',' << number(row.Market_share) << ','
-        << row.Products_sold << ',' << number(row.Price) << ',' << number(row.Quality) << ',' << number(row.Revenue)
-        << ',' << number(row.Net_income) << ',' << number(row.Balance) << ','
-        << report.Production_report.Products_produced << ',' << company.Items_in_storage << ','
-        << number(decisions.Marketing) << ',' << number(decisions.Material_quality) << ','
-        << number(f.Total_income) << ',' << number(f.Loan_repayments) << ',' << number(f.Bridge_loan_repayments)
-        << ',' << number(f.New_bridge_loan) << ',' << number(f.Non_cash_costs) << ',' << number(f.Cash_costs)
-        << ',' << number(f.Total_expenses_before_tax) << ',' << number(f.Total_expenses_after_tax) << ','
-        << number(f.Operating_profit) << ',' << number(f.Taxes) << ',' << number(f.Net_Profit) << '\n';
+    csv << game.Setup.Seed << ','
+        << (shown.find_first_of(",\"") != std::string_view::npos ? csv_field(shown) : std::string(shown)) << ',' << step
+        << ',' << row.Company << ',' << csv_field(row.Name) << ',' << (row.Player ? 1 : 0) << ','
+        << (company.Bankrupt ? 1 : 0) << ',' << row.Rank << ',' << number(row.Market_share) << ',' << row.Products_sold
+        << ',' << number(row.Price) << ',' << number(row.Quality) << ',' << number(row.Revenue) << ','
+        << number(row.Net_income) << ',' << number(row.Balance) << ',' << report.Production_report.Products_produced
+        << ',' << company.Items_in_storage << ',' << number(decisions.Marketing) << ','
+        << number(decisions.Material_quality) << ',' << number(f.Total_income) << ',' << number(f.Loan_repayments)
+        << ',' << number(f.Bridge_loan_repayments) << ',' << number(f.New_bridge_loan) << ','
+        << number(f.Non_cash_costs) << ',' << number(f.Cash_costs) << ',' << number(f.Total_expenses_before_tax) << ','
+        << number(f.Total_expenses_after_tax) << ',' << number(f.Operating_profit) << ',' << number(f.Taxes) << ','
+        << number(f.Net_Profit) << '\n';
   }
 }
 

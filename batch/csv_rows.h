@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string_view>
 
-#include "simulation/records/game_state.h"
+#include "simulation/game/game_state.h"
 
 namespace kavro {
 

@@ -10,7 +10,7 @@
 #include "batch/batch_game.h"
 #include "batch/batch_options.h"
 #include "platform/platform.h"
-#include "simulation/workers.h"
+#include "simulation/base/workers.h"
 
 namespace {
 

@@ -11,7 +11,7 @@ namespace {
 
 struct Lever {
   std::string_view name;
-  float Player_policy::*member;
+  float Player_policy::* member;
   float lowest, highest;  ///< within the month's decision ranges
 };
 
@@ -52,7 +52,8 @@ std::expected<Player_policy, std::string> parse_policy(std::string_view name) {
     const std::string_view text = pair.substr(equals + 1);
     float value = 0;
     const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (fault != std::errc{} || end != text.data() + text.size() || !(value >= lever->lowest && value <= lever->highest)) {
+    if (fault != std::errc{} || end != text.data() + text.size() ||
+        !(value >= lever->lowest && value <= lever->highest)) {
       return std::unexpected("policy lever " + std::string(key) + " must be a number from " +
                              std::to_string(lever->lowest) + " to " + std::to_string(lever->highest));
     }

@@ -13,7 +13,7 @@ namespace kavro {
 namespace {
 
 constexpr std::array<std::string_view, 10> names{
-    "change-nothing", "steady",        "price-cut",       "promotion",          "heavy-promotion",
+    "change-nothing",  "steady",        "price-cut",       "promotion",          "heavy-promotion",
     "better-material", "quality-first", "expand-capacity", "reckless-borrowing", "all-round"};
 
 // The promotion budget of "promotion" a month; "heavy promotion" spends twice as much.
@@ -57,8 +57,8 @@ float production_hours(const Rival_view& view) {
 // heavily: a company without any is only their last choice, and no other lever would then show.
 Decisionsold steady(const Rival_view& view) {
   Decisionsold d = idle_decisions(view);
-  d.Selling_price = std::max(view.others_average_price > 0 ? view.others_average_price : view.price,
-                             rival_lowest_price);
+  d.Selling_price =
+      std::max(view.others_average_price > 0 ? view.others_average_price : view.price, rival_lowest_price);
   d.New_hires_in_marketing = std::clamp<std::int64_t>(5 - view.marketing_staff, 0, 5);
   d.Working_hours_for_production = production_hours(view);
   d.Percentage_of_ecological_energy = 35;
@@ -69,7 +69,8 @@ Decisionsold steady(const Rival_view& view) {
 Decisionsold policy_month(const Player_policy& policy, const Rival_view& view) {
   Decisionsold d = steady(view);
   d.Selling_price = std::max(d.Selling_price * policy.price, rival_lowest_price);
-  if (view.has_last_month && view.stock > view.sold / 2) d.Selling_price = std::max(d.Selling_price * policy.stock_cut, rival_lowest_price);
+  if (view.has_last_month && view.stock > view.sold / 2)
+    d.Selling_price = std::max(d.Selling_price * policy.stock_cut, rival_lowest_price);
   d.Marketing = budget_share(view, policy.promotion);
   d.Quality_development_investment = budget_share(view, policy.development);
   d.Investment_in_production_training = policy.training;

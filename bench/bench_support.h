@@ -3,11 +3,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "simulation/json/json.h"
 #include "simulation/records/sim_config.h"
@@ -39,9 +39,8 @@ inline double status_mb(const std::string& key) {
 
 // ns per customer, the resident memory now and at its peak.
 inline void report(benchmark::State& state, std::int64_t customers) {
-  state.counters["ns_per_customer"] =
-      benchmark::Counter(static_cast<double>(customers), benchmark::Counter::kIsIterationInvariantRate |
-                                                             benchmark::Counter::kInvert);
+  state.counters["ns_per_customer"] = benchmark::Counter(
+      static_cast<double>(customers), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["rss_MB"] = status_mb("VmRSS");
   state.counters["peak_rss_MB"] = status_mb("VmHWM");
 }

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "simulation/employees.h"
-#include "simulation/random.h"
+#include "simulation/base/random.h"
+#include "simulation/company/employees.h"
 #include "simulation/records/company.h"
 
 namespace kavro {

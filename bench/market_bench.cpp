@@ -1,13 +1,13 @@
 // Benchmarks of the market step, the snapshot and its restore, next to a memcpy of the population.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <unistd.h>
 
 #include "bench_support.h"
-#include "simulation/generation.h"
+#include "simulation/game/generation.h"
 
 namespace kavro {
 namespace {
@@ -17,7 +17,8 @@ Game_state market_game(std::int64_t customers, std::int64_t companies) {
   Game_state game = New_game(companies, "bench", bench::shipped_config(customers)).value();
   for (Company& company : game.Companies) company.Items_in_storage = 4 * customers;
   // Different prices keep the companies apart, so customers choose between them.
-  for (std::size_t k = 0; k < game.Companies.size(); ++k) game.Companies[k].Offer.Price = 100.0f - 5.0f * static_cast<float>(k);
+  for (std::size_t k = 0; k < game.Companies.size(); ++k)
+    game.Companies[k].Offer.Price = 100.0f - 5.0f * static_cast<float>(k);
   return game;
 }
 
@@ -25,7 +26,10 @@ Game_state market_game(std::int64_t customers, std::int64_t companies) {
 class Quiet_stderr {
  public:
   Quiet_stderr() : saved_(dup(2)) { std::freopen("/dev/null", "w", stderr); }
-  ~Quiet_stderr() { dup2(saved_, 2); close(saved_); }
+  ~Quiet_stderr() {
+    dup2(saved_, 2);
+    close(saved_);
+  }
 
  private:
   int saved_;
@@ -66,7 +70,11 @@ void BM_MarketWithSnapshot(benchmark::State& state) {
   }
   bench::report(state, state.range(0));
 }
-BENCHMARK(BM_MarketWithSnapshot)->Args({1'000'000, 1})->Args({1'000'000, 4})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MarketWithSnapshot)
+    ->Args({1'000'000, 1})
+    ->Args({1'000'000, 4})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // A snapshot made fresh (a new copy) and a restore (assigned back over the game's population).
 void BM_SnapshotCopy(benchmark::State& state) {

@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "bench_support.h"
-#include "service/monthly_step.h"
-#include "service/rules_settings.h"
-#include "simulation/generation.h"
+#include "service/play/monthly_step.h"
+#include "service/setup/rules_settings.h"
+#include "simulation/game/generation.h"
 
 namespace kavro {
 namespace {
@@ -76,11 +76,7 @@ void BM_FirstMonth(benchmark::State& state) {
   }
   bench::report(state, state.range(0));
 }
-BENCHMARK(BM_FirstMonth)
-    ->Args({1'000'000, 4})
-    ->Args({10'000'000, 4})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_FirstMonth)->Args({1'000'000, 4})->Args({10'000'000, 4})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The snapshot as Trigger_simulation takes it (assigned over the one of the month before) and the
 // restore of a failed month or a revert (a swap). Arg: customers.

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "service/monthly_step.h"
-#include "simulation/generation.h"
-#include "simulation/random.h"
-#include "simulation/workers.h"
+#include "service/play/monthly_step.h"
+#include "simulation/base/random.h"
+#include "simulation/base/workers.h"
+#include "simulation/game/generation.h"
 
 namespace kavro {
 namespace {

@@ -3,15 +3,15 @@
 // follows the working decisions. Everything goes through the method table, JSON included.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 
 #include "bench_support.h"
-#include "service/app.h"
-#include "service/method_table.h"
+#include "service/app/app.h"
+#include "service/app/method_table.h"
 
 namespace kavro {
 namespace {

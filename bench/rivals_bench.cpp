@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
-#include "service/rival_month.h"
+#include "service/play/month_with_rivals.h"
 #include "simulation/rivals/rival_month.h"
 #include "simulation/rivals/roster.h"
 

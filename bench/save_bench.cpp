@@ -2,13 +2,13 @@
 // part of the autosave that holds the service lock (the game's bytes).
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
-#include <unistd.h>
 
 #include "bench_support.h"
-#include "service/save_file.h"
-#include "simulation/generation.h"
+#include "service/saves/save_file.h"
+#include "simulation/game/generation.h"
 #include "simulation/save/game_bytes.h"
 
 namespace kavro {
@@ -45,13 +45,16 @@ const Game_state& played_game(std::int64_t customers) {
   return game;
 }
 
-std::filesystem::path bench_file() { return std::filesystem::temp_directory_path() / "kavro_save_bench" / "bench.kavsave"; }
+std::filesystem::path bench_file() {
+  return std::filesystem::temp_directory_path() / "kavro_save_bench" / "bench.kavsave";
+}
 
 // Arg: customers. Timed: the whole Save_game (bytes, compression, atomic write with fsync).
 void BM_Save(benchmark::State& state) {
   const Game_state& game = played_game(state.range(0));
   for (auto _ : state) {
-    if (!write_save(bench_file(), {summarize(game, "bench", false), encode_game(game)})) state.SkipWithError("save failed");
+    if (!write_save(bench_file(), {summarize(game, "bench", false), encode_game(game)}))
+      state.SkipWithError("save failed");
   }
   state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(bench_file())) / (1 << 20);
   bench::report(state, state.range(0));

@@ -6,11 +6,12 @@
 
 #include "cmake/embed/embedded_files.h"
 #include "fuzz/round_trip.h"
-#include "simulation/check.h"
-#include "simulation/decision_ranges.h"
-#include "simulation/generation.h"
+#include "simulation/base/check.h"
+#include "simulation/checks/decision_ranges.h"
+#include "simulation/game/game_state.h"
+#include "simulation/game/generation.h"
 #include "simulation/json/json.h"
-#include "simulation/records.h"
+#include "simulation/records/all.h"
 #include "simulation/records/finite.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "service/app.h"
-#include "service/method_table.h"
+#include "service/app/app.h"
+#include "service/app/method_table.h"
 #include "shell/application.h"
 #include "shell/web/exchange_stream.h"
 #include "shell/web/http_limits.h"

@@ -13,12 +13,13 @@
 #include <unistd.h>
 
 #include "cmake/embed/embedded_files.h"
-#include "service/app.h"
-#include "service/method_table.h"
-#include "service/startup.h"
-#include "simulation/check.h"
+#include "service/app/app.h"
+#include "service/app/method_table.h"
+#include "service/setup/startup.h"
+#include "simulation/base/check.h"
+#include "simulation/game/game_state.h"
 #include "simulation/json/json.h"
-#include "simulation/records.h"
+#include "simulation/records/all.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "simulation/check.h"
+#include "simulation/base/check.h"
 #include "simulation/json/json.h"
 
 namespace kavro::fuzzing {

@@ -7,11 +7,12 @@
 #include <string_view>
 
 #include "fuzz/round_trip.h"
-#include "simulation/generation.h"
+#include "simulation/checks/settings_ranges.h"
+#include "simulation/game/game_state.h"
+#include "simulation/game/generation.h"
 #include "simulation/json/json.h"
+#include "simulation/records/all.h"
 #include "simulation/records/finite.h"
-#include "simulation/settings_ranges.h"
-#include "simulation/records.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -65,7 +65,8 @@ std::expected<Socket, std::string> listen_on_loopback(int port, int backlog) {
   const BOOL yes = TRUE;
   setsockopt(listener, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&yes), sizeof yes);
   const sockaddr_in address = loopback(port);
-  if (!make_non_blocking(listener) || ::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+  if (!make_non_blocking(listener) ||
+      ::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
       ::listen(listener, backlog) != 0) {
     closesocket(listener);
     return failure;
@@ -139,7 +140,8 @@ Wakeup::Wakeup() {
   int length = sizeof address;
   valid_ = ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
            getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) == 0 &&
-           ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 && make_non_blocking(socket);
+           ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+           make_non_blocking(socket);
   if (!valid_) {
     closesocket(socket);
     return;

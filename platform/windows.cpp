@@ -1,10 +1,10 @@
 // platform on Windows: VirtualAlloc, GetModuleFileNameW, SHGetKnownFolderPath, CreateFileW(CREATE_NEW),
 // FlushFileBuffers with a write-through MoveFileExW and console control handlers. Paths go to the
 // system as UTF-16, never through the code page.
-#include <windows.h>
 #include <fcntl.h>
 #include <io.h>
 #include <shlobj.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <bit>
@@ -124,7 +124,8 @@ std::expected<void, std::string> replace_file(const std::filesystem::path& path,
                                               std::span<const std::string_view> parts,
                                               std::optional<Write_step> stop_after) {
   const auto stopped = [&](Write_step step) { return stop_after == step; };
-  const HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE file =
+      CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return std::unexpected(system_error_text("cannot create a file"));
   const auto give_up = [&](const char* what) {
     auto reason = std::unexpected(system_error_text(what));
@@ -160,7 +161,8 @@ std::expected<void, std::string> replace_file(const std::filesystem::path& path,
     DeleteFileW(temporary.c_str());
     return reason;
   }
-  if (stopped(Write_step::renamed) || stopped(Write_step::folder_flushed)) return std::unexpected("the write was stopped");
+  if (stopped(Write_step::renamed) || stopped(Write_step::folder_flushed))
+    return std::unexpected("the write was stopped");
   return {};
 }
 

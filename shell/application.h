@@ -39,16 +39,16 @@ struct Enumeration_value {
 
 // An enumeration published to the page's record definitions.
 struct Enumeration {
-  std::string name;                      ///< e.g. "Finance_entry_group"
+  std::string name;                       ///< e.g. "Finance_entry_group"
   std::vector<Enumeration_value> values;  ///< in the order of their values
 };
 
 // What a shell runs: the window, the page, the bound object and the published enumerations.
 struct Application {
-  Window_settings window;                  ///< window settings
-  std::span<const Embedded_file> page;     ///< the page tree, index.html at its root
-  App& app;                                ///< the bound object; its start-up hook gets the shell's context
-  const Method_table& methods;             ///< App's published methods
+  Window_settings window;                 ///< window settings
+  std::span<const Embedded_file> page;    ///< the page tree, index.html at its root
+  App& app;                               ///< the bound object; its start-up hook gets the shell's context
+  const Method_table& methods;            ///< App's published methods
   std::vector<Enumeration> enumerations;  ///< published to the page next to App
 };
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "shell/application.h"
-#include "simulation/status.h"
+#include "simulation/base/status.h"
 
 namespace kavro {
 

@@ -92,11 +92,11 @@ class Mirror_writer {
     classes_[name] = "";  // reserve the name before nested records are visited
     std::ostringstream body;
     body << "export class " << name << " {\n  constructor(source = {}) {\n    const data = source_of(source);\n";
-    std::apply([&](const auto&... field) { ((body << "    this." << field.name << " = "
-                                                  << conversion(field, name)
-                                                  << ";\n"),
-                                                 ...); },
-               T::fields());
+    std::apply(
+        [&](const auto&... field) {
+          ((body << "    this." << field.name << " = " << conversion(field, name) << ";\n"), ...);
+        },
+        T::fields());
     body << "  }\n}\n";
     classes_[name] = body.str();
   }

@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
-#include "service/app.h"
-#include "service/method_table.h"
+#include "service/app/app.h"
+#include "service/app/method_table.h"
 #include "shell/application.h"
 #include "shell/web/web_server.h"
 

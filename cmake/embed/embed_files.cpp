@@ -24,16 +24,17 @@ namespace {
 // Media types the page and the settings use; anything else is served as plain bytes.
 std::string_view mime_type_of(const fs::path& path) {
   static const std::map<std::string, std::string_view, std::less<>> types{
-      {".html", "text/html"},          {".htm", "text/html"},         {".js", "text/javascript"},
-      {".mjs", "text/javascript"},     {".css", "text/css"},          {".json", "application/json"},
-      {".map", "application/json"},    {".svg", "image/svg+xml"},     {".png", "image/png"},
-      {".jpg", "image/jpeg"},          {".jpeg", "image/jpeg"},       {".gif", "image/gif"},
-      {".webp", "image/webp"},         {".ico", "image/x-icon"},      {".woff2", "font/woff2"},
-      {".woff", "font/woff"},          {".ttf", "font/ttf"},          {".otf", "font/otf"},
-      {".txt", "text/plain"},          {".wasm", "application/wasm"}, {".webmanifest", "application/manifest+json"},
+      {".html", "text/html"},       {".htm", "text/html"},         {".js", "text/javascript"},
+      {".mjs", "text/javascript"},  {".css", "text/css"},          {".json", "application/json"},
+      {".map", "application/json"}, {".svg", "image/svg+xml"},     {".png", "image/png"},
+      {".jpg", "image/jpeg"},       {".jpeg", "image/jpeg"},       {".gif", "image/gif"},
+      {".webp", "image/webp"},      {".ico", "image/x-icon"},      {".woff2", "font/woff2"},
+      {".woff", "font/woff"},       {".ttf", "font/ttf"},          {".otf", "font/otf"},
+      {".txt", "text/plain"},       {".wasm", "application/wasm"}, {".webmanifest", "application/manifest+json"},
   };
   std::string extension = path.extension().string();
-  std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::ranges::transform(extension, extension.begin(),
+                         [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   const auto found = types.find(extension);
   return found == types.end() ? std::string_view{"application/octet-stream"} : found->second;
 }
@@ -51,7 +52,8 @@ void collect(const fs::path& root, const fs::path& relative, std::vector<fs::pat
   std::vector<fs::path> entries;
   for (const auto& entry : fs::directory_iterator(full))
     if (!is_hidden(entry.path())) entries.push_back((relative / entry.path().filename()).lexically_normal());
-  std::ranges::sort(entries, [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
+  std::ranges::sort(entries,
+                    [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
   for (const auto& entry : entries) collect(root, entry, files);
 }
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <thread>
 
-#include "service/app.h"
-#include "service/method_table.h"
+#include "service/app/app.h"
+#include "service/app/method_table.h"
 #include "shell/desktop/test_hook.h"
 #include "shell/desktop/window_script.h"
 #include "shell/page_files.h"
@@ -31,8 +31,8 @@ constexpr std::size_t calling_threads = 2;
 struct Desktop_shell {
   const Application& application;
   Worker_pool& calls;
-  std::thread::id main_thread;      ///< the thread running the GTK main loop
-  GtkWidget* window = nullptr;      ///< null once the window is gone
+  std::thread::id main_thread;  ///< the thread running the GTK main loop
+  GtkWidget* window = nullptr;  ///< null once the window is gone
   WebKitWebView* view = nullptr;
 };
 
@@ -152,9 +152,8 @@ WebKitWebView* make_web_view(Desktop_shell& shell) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   const std::vector<std::string> names = shell.application.methods.names();
   const std::string script = window_main_script(names, shell.application.enumerations, message_handler);
-  WebKitUserScript* user_script =
-      webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  WebKitUserScript* user_script = webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, user_script);
   webkit_user_script_unref(user_script);
   g_signal_connect(content, (std::string("script-message-with-reply-received::") + message_handler).c_str(),

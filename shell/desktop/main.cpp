@@ -1,10 +1,10 @@
 // kavro: the desktop game. Start-up, then the window shell until the window closes.
 #include <iostream>
 
-#include "service/app.h"
-#include "service/data_folder.h"
-#include "service/method_table.h"
-#include "service/startup.h"
+#include "service/app/app.h"
+#include "service/app/method_table.h"
+#include "service/setup/data_folder.h"
+#include "service/setup/startup.h"
 #include "shell/application.h"
 #include "shell/shell.h"
 

@@ -26,8 +26,8 @@ void print_result(GObject* view, GAsyncResult* result, gpointer) {
 
 void run_when_loaded(WebKitWebView* view, WebKitLoadEvent event, gpointer script) {
   if (event != WEBKIT_LOAD_FINISHED) return;
-  webkit_web_view_call_async_javascript_function(view, static_cast<const char*>(script), -1, nullptr, nullptr,
-                                                 nullptr, nullptr, print_result, nullptr);
+  webkit_web_view_call_async_javascript_function(view, static_cast<const char*>(script), -1, nullptr, nullptr, nullptr,
+                                                 nullptr, print_result, nullptr);
 }
 
 }  // namespace

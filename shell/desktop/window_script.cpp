@@ -22,18 +22,23 @@ std::string window_main_script(std::span<const std::string> method_names, std::s
     names += quoted(name);
   }
 
-  std::string script = "(() => {\n"
-                       "  const handler = window.webkit.messageHandlers[" + quoted(handler) + "];\n"
-                       "  let leaving = false;\n"
-                       "  window.addEventListener('pagehide', () => { leaving = true; });\n"
-                       "  window.addEventListener('beforeunload', () => { leaving = true; });\n"
-                       "  window.addEventListener('pageshow', () => { leaving = false; });\n"
-                       "  const call = (method, args) => leaving\n"
-                       "    ? Promise.reject(new Error('the page is closing'))\n"
-                       "    : handler.postMessage({ method, args });\n"
-                       "  const App = {};\n"
-                       "  for (const method of [" + names + "]) App[method] = (...args) => call(method, args);\n"
-                       "  const main = { App: Object.freeze(App) };\n";
+  std::string script =
+      "(() => {\n"
+      "  const handler = window.webkit.messageHandlers[" +
+      quoted(handler) +
+      "];\n"
+      "  let leaving = false;\n"
+      "  window.addEventListener('pagehide', () => { leaving = true; });\n"
+      "  window.addEventListener('beforeunload', () => { leaving = true; });\n"
+      "  window.addEventListener('pageshow', () => { leaving = false; });\n"
+      "  const call = (method, args) => leaving\n"
+      "    ? Promise.reject(new Error('the page is closing'))\n"
+      "    : handler.postMessage({ method, args });\n"
+      "  const App = {};\n"
+      "  for (const method of [" +
+      names +
+      "]) App[method] = (...args) => call(method, args);\n"
+      "  const main = { App: Object.freeze(App) };\n";
   for (const Enumeration& enumeration : enumerations) {
     std::string members;
     for (const Enumeration_value& value : enumeration.values) {

@@ -13,15 +13,15 @@ namespace kavro {
 struct Connection_server::Connection {
   platform::Socket socket{};
   Connection_ends ends;
-  std::string received;                 ///< bytes of requests not answered yet
-  Clock::time_point waiting_since;      ///< when the wait for the current request (or its first byte) began
-  bool answering = false;               ///< a worker has it
-  bool head_checked = false;            ///< the current request's head was checked
-  std::size_t refused_head_size = 0;    ///< when not 0, the current request is refused on its head of this size
-  bool continue_sent = false;           ///< "100 Continue" went out for the current request
-  bool close = false;                   ///< to be closed once back from the worker
-  bool draining = false;                ///< answered for the last time; what still arrives is dropped
-  std::size_t drained = 0;              ///< bytes dropped while draining
+  std::string received;               ///< bytes of requests not answered yet
+  Clock::time_point waiting_since;    ///< when the wait for the current request (or its first byte) began
+  bool answering = false;             ///< a worker has it
+  bool head_checked = false;          ///< the current request's head was checked
+  std::size_t refused_head_size = 0;  ///< when not 0, the current request is refused on its head of this size
+  bool continue_sent = false;         ///< "100 Continue" went out for the current request
+  bool close = false;                 ///< to be closed once back from the worker
+  bool draining = false;              ///< answered for the last time; what still arrives is dropped
+  std::size_t drained = 0;            ///< bytes dropped while draining
 };
 
 namespace {
@@ -43,7 +43,8 @@ std::string refusal(int status, std::string_view reason, std::string_view text) 
          "\r\n\r\n" + body;
 }
 
-std::chrono::milliseconds time_until(std::chrono::steady_clock::time_point when, std::chrono::steady_clock::time_point now) {
+std::chrono::milliseconds time_until(std::chrono::steady_clock::time_point when,
+                                     std::chrono::steady_clock::time_point now) {
   if (when <= now) return {};
   return std::chrono::ceil<std::chrono::milliseconds>(when - now);
 }
@@ -246,8 +247,7 @@ void Connection_server::hand_to_worker(Socket socket) {
 void Connection_server::answer_requests(Connection& connection) {
   // Every whole request received is answered in turn, pipelined ones included.
   for (;;) {
-    Request_frame frame =
-        frame_request(connection.received, http_limits::max_head_bytes, http_limits::max_body_bytes);
+    Request_frame frame = frame_request(connection.received, http_limits::max_head_bytes, http_limits::max_body_bytes);
     if (connection.refused_head_size != 0) frame = {.complete = true, .size = connection.refused_head_size};
     if (!frame.complete) break;
     std::optional<Clock::time_point> deadline;

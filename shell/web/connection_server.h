@@ -78,7 +78,7 @@ class Connection_server {
 
   std::mutex returned_mutex_;
   std::vector<Socket> returned_;  // guarded by returned_mutex_: connections whose worker is done
-  bool stopping_ = false;      // guarded by returned_mutex_
+  bool stopping_ = false;         // guarded by returned_mutex_
 };
 
 }  // namespace kavro

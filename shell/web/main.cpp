@@ -4,10 +4,10 @@
 #include <span>
 
 #include "platform/platform.h"
-#include "service/app.h"
-#include "service/data_folder.h"
-#include "service/method_table.h"
-#include "service/startup.h"
+#include "service/app/app.h"
+#include "service/app/method_table.h"
+#include "service/setup/data_folder.h"
+#include "service/setup/startup.h"
 #include "shell/application.h"
 #include "shell/web/web_options.h"
 #include "shell/web/web_server.h"

@@ -21,8 +21,8 @@ std::optional<std::string_view> line_at(std::string_view bytes, std::size_t from
 
 // Where the body of a chunked request ends, counted from `from`.
 struct Chunked_end {
-  bool known = false;      ///< the end (or a reason to stop reading) has arrived
-  std::size_t end = 0;     ///< offset just past the last byte the parser reads
+  bool known = false;   ///< the end (or a reason to stop reading) has arrived
+  std::size_t end = 0;  ///< offset just past the last byte the parser reads
 };
 
 // Walks the chunks as the parser does: a hexadecimal size line, that many bytes, CRLF; size 0

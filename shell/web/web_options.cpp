@@ -34,7 +34,8 @@ std::expected<std::string, std::string> token_from_file(const std::string& file)
   const std::string source = "the token in " + file;
   std::error_code failed;
   const std::uintmax_t size = std::filesystem::file_size(file, failed);
-  if (failed || !std::filesystem::is_regular_file(file, failed)) return std::unexpected("cannot read the token file " + file);
+  if (failed || !std::filesystem::is_regular_file(file, failed))
+    return std::unexpected("cannot read the token file " + file);
   if (size > most_token_file_bytes) return std::unexpected("the token file " + file + " is larger than 4 KiB");
   std::ifstream in(file, std::ios::binary);
   std::string line;
@@ -87,7 +88,8 @@ std::expected<Web_options, std::string> parse_web_options(std::span<const char* 
 std::expected<std::string, std::string> chosen_token(const Web_options& options, const char* environment_token) {
   if (!options.token.empty()) return options.token;
   if (!options.token_file.empty()) return token_from_file(options.token_file);
-  if (environment_token != nullptr && *environment_token != '\0') return checked_token(environment_token, "KAVRO_TOKEN");
+  if (environment_token != nullptr && *environment_token != '\0')
+    return checked_token(environment_token, "KAVRO_TOKEN");
   return random_token();
 }
 

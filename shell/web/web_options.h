@@ -11,10 +11,10 @@ namespace kavro {
 
 // How kavro-web serves the game.
 struct Web_options {
-  int port = 0;        ///< TCP port on 127.0.0.1; 0 picks a free one
+  int port = 0;            ///< TCP port on 127.0.0.1; 0 picks a free one
   std::string token;       ///< required on every call; empty: from token_file, KAVRO_TOKEN or random
   std::string token_file;  ///< a file whose first line is the token; empty for none
-  bool help = false;   ///< print the usage and stop
+  bool help = false;       ///< print the usage and stop
 };
 
 // The shortest token accepted: anything shorter could be guessed by any program on the machine.

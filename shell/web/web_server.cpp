@@ -6,7 +6,7 @@
 #include <new>
 #include <string_view>
 
-#include "service/method_table.h"
+#include "service/app/method_table.h"
 #include "shell/page_files.h"
 #include "shell/web/http_limits.h"
 #include "simulation/json/writer.h"
@@ -90,16 +90,16 @@ Web_server::Web_server(const Application& application, std::string token)
   });
   // Refusals made by the parser (a malformed head, a target too long) get the same JSON form; a
   // call to a path no route serves is named by its path.
-  router_.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request& request,
-                                                                    httplib::Response& response) {
-    if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-    if (response.status == 404) {
-      answer_error(response, 404, no_call_at(request.path));
-    } else {
-      answer_error(response, response.status, parser_refusal_text(response.status));
-    }
-    return httplib::Server::HandlerResponse::Handled;
-  }));
+  router_.set_error_handler(
+      httplib::Server::HandlerWithResponse([](const httplib::Request& request, httplib::Response& response) {
+        if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+        if (response.status == 404) {
+          answer_error(response, 404, no_call_at(request.path));
+        } else {
+          answer_error(response, response.status, parser_refusal_text(response.status));
+        }
+        return httplib::Server::HandlerResponse::Handled;
+      }));
   // What escapes a handler: running out of memory is named; the method table answers it for a
   // call, this is for the rest of the answer.
   router_.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr thrown) {
@@ -111,13 +111,11 @@ Web_server::Web_server(const Application& application, std::string token)
       answer_error(response, 500, "the request failed inside the server");
     }
   });
-  router_.Get(R"(/.*)", [this](const httplib::Request& request, httplib::Response& response) {
-    serve_page(request, response);
-  });
-  router_.Post(R"(/call/([^/]+))", [this](const httplib::Request& request, httplib::Response& response,
-                                          const httplib::ContentReader& read_body) {
-    serve_call(request, response, read_body);
-  });
+  router_.Get(R"(/.*)",
+              [this](const httplib::Request& request, httplib::Response& response) { serve_page(request, response); });
+  router_.Post(R"(/call/([^/]+))",
+               [this](const httplib::Request& request, httplib::Response& response,
+                      const httplib::ContentReader& read_body) { serve_call(request, response, read_body); });
 }
 
 std::expected<int, std::string> Web_server::start(int port) {

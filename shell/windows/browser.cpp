@@ -20,7 +20,8 @@ std::optional<fs::path> registered_edge(HKEY root) {
   DWORD bytes = 0;
   if (RegGetValueW(root, key, nullptr, RRF_RT_REG_SZ, nullptr, nullptr, &bytes) != ERROR_SUCCESS) return std::nullopt;
   std::vector<wchar_t> value(bytes / sizeof(wchar_t) + 1);
-  if (RegGetValueW(root, key, nullptr, RRF_RT_REG_SZ, nullptr, value.data(), &bytes) != ERROR_SUCCESS) return std::nullopt;
+  if (RegGetValueW(root, key, nullptr, RRF_RT_REG_SZ, nullptr, value.data(), &bytes) != ERROR_SUCCESS)
+    return std::nullopt;
   return fs::path(value.data());
 }
 
@@ -48,10 +49,10 @@ std::optional<fs::path> find_edge() {
 
 std::wstring edge_command_line(const fs::path& edge, const std::string& address, const fs::path& profile_folder) {
   std::wstring line = quoted_argument(edge.wstring());
-  for (const std::wstring& argument :
-       {L"--app=" + wide(address), L"--user-data-dir=" + profile_folder.wstring(), std::wstring(L"--window-size=1440,900"),
-        // A profile of the game's own: no welcome pages in the game's window.
-        std::wstring(L"--no-first-run"), std::wstring(L"--no-default-browser-check")})
+  for (const std::wstring& argument : {L"--app=" + wide(address), L"--user-data-dir=" + profile_folder.wstring(),
+                                       std::wstring(L"--window-size=1440,900"),
+                                       // A profile of the game's own: no welcome pages in the game's window.
+                                       std::wstring(L"--no-first-run"), std::wstring(L"--no-default-browser-check")})
     line += L" " + quoted_argument(argument);
   return line;
 }

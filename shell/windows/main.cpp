@@ -9,10 +9,10 @@
 #include <utility>
 
 #include "platform/platform.h"
-#include "service/app.h"
-#include "service/data_folder.h"
-#include "service/method_table.h"
-#include "service/startup.h"
+#include "service/app/app.h"
+#include "service/app/method_table.h"
+#include "service/setup/data_folder.h"
+#include "service/setup/startup.h"
 #include "shell/application.h"
 #include "shell/web/web_options.h"
 #include "shell/web/web_server.h"
@@ -20,8 +20,8 @@
 #include "shell/windows/quit_window.h"
 #include "shell/windows/running_game.h"
 #include "shell/windows/wide_text.h"
-#include "simulation/fatal.h"
-#include "simulation/workers.h"
+#include "simulation/base/fatal.h"
+#include "simulation/base/workers.h"
 
 namespace {
 
@@ -66,7 +66,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   kavro::windows::Running_game running(data_folder);
   if (running.is_elsewhere()) {
     const auto address = running.address();
-    if (!address) kavro::fatal("another Kavro serves " + kavro::platform::path_text(data_folder) + " but does not answer");
+    if (!address)
+      kavro::fatal("another Kavro serves " + kavro::platform::path_text(data_folder) + " but does not answer");
     open_running_game(*address, profile_folder);
     return 0;
   }
@@ -94,7 +95,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
       return 0;
     }
   }
-  if (!kavro::windows::open_in_default_browser(address)) std::cerr << "Error: no browser could open " << address << '\n';
+  if (!kavro::windows::open_in_default_browser(address))
+    std::cerr << "Error: no browser could open " << address << '\n';
   if (!kavro::windows::run_quit_window()) kavro::fatal("cannot show the window that ends the game");
   server.stop();
   return 0;

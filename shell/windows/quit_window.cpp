@@ -51,9 +51,9 @@ bool run_quit_window() {
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
   RECT frame{0, 0, scaled(320), scaled(110)};
   AdjustWindowRect(&frame, style, FALSE);
-  const HWND window = CreateWindowExW(0, window_class.lpszClassName, L"Kavro", style, CW_USEDEFAULT, CW_USEDEFAULT,
-                                      frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance,
-                                      nullptr);
+  const HWND window =
+      CreateWindowExW(0, window_class.lpszClassName, L"Kavro", style, CW_USEDEFAULT, CW_USEDEFAULT,
+                      frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
   if (window == nullptr) return false;
   const HFONT font = message_font();
   const HWND text = CreateWindowExW(0, L"STATIC", L"Kavro is running", WS_CHILD | WS_VISIBLE | SS_LEFT, scaled(20),

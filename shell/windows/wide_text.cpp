@@ -23,7 +23,8 @@ std::string narrow(std::wstring_view utf16) {
 }
 
 std::wstring quoted_argument(std::wstring_view argument) {
-  if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring_view::npos) return std::wstring(argument);
+  if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring_view::npos)
+    return std::wstring(argument);
   // Backslashes are literal except before a quote, where each one must be doubled.
   std::wstring quoted = L"\"";
   std::size_t backslashes = 0;

@@ -14,12 +14,12 @@
 #include <tuple>
 #include <type_traits>
 
+#include "simulation/base/field.h"
+#include "simulation/base/status.h"
 #include "simulation/json/reader.h"
 #include "simulation/json/value.h"
 #include "simulation/json/writer.h"
-#include "simulation/records/field.h"
 #include "simulation/records/list.h"
-#include "simulation/status.h"
 
 namespace kavro::json {
 
@@ -184,12 +184,14 @@ bool read(const Value& value, List<T>& target, Fault* fault) {
   for (std::size_t i = 0; i < value.elements.size(); ++i) {
     T item{};
     // Built by appending: g++ 12 takes "[" + text for an overlapping copy and warns.
-    ok = read_into(value.elements[i], item, fault, [i] {
-      std::string step = "[";
-      step += std::to_string(i);
-      step += ']';
-      return step;
-    }) && ok;
+    ok = read_into(value.elements[i], item, fault,
+                   [i] {
+                     std::string step = "[";
+                     step += std::to_string(i);
+                     step += ']';
+                     return step;
+                   }) &&
+         ok;
     list.push_back(std::move(item));
   }
   target = std::move(list);

@@ -8,9 +8,7 @@
 namespace kavro::json {
 namespace {
 
-bool is_number(const Value& value) {
-  return value.kind == Value::Kind::integer || value.kind == Value::Kind::fraction;
-}
+bool is_number(const Value& value) { return value.kind == Value::Kind::integer || value.kind == Value::Kind::fraction; }
 
 // Converts a number's own text; a result too large for F is refused, one too small for F
 // becomes its nearest value (zero or a tiny number), as a decimal reader would round it.

@@ -54,7 +54,7 @@ class Tree_builder : public nlohmann::json_sax<nlohmann::json> {
   }
 
  private:
-  std::vector<Value> open_;  // containers being filled, innermost last
+  std::vector<Value> open_;             // containers being filled, innermost last
   std::vector<std::string> open_keys_;  // the key each open container will be stored under
   std::string pending_key_;
 

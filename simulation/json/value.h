@@ -16,10 +16,10 @@ struct Value {
                   // a type that is still incomplete
 
   Kind kind = Kind::null;
-  bool boolean = false;                                 ///< for Kind::boolean
-  std::string text;                                     ///< a number's text, or a string's content
-  std::vector<Value> elements;                          ///< for Kind::array
-  std::vector<Member> members;                          ///< for Kind::object, in document order
+  bool boolean = false;         ///< for Kind::boolean
+  std::string text;             ///< a number's text, or a string's content
+  std::vector<Value> elements;  ///< for Kind::array
+  std::vector<Member> members;  ///< for Kind::object, in document order
 };
 
 struct Value::Member {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <tuple>
 
-#include "simulation/records/field.h"
+#include "simulation/base/field.h"
 #include "simulation/records/list.h"
 
 namespace kavro {
@@ -37,18 +37,18 @@ struct Satisfaction {
 
 // One consumer, as a record; the population keeps its customers in a packed form.
 struct Customer {
-  std::int64_t Base_need = 0;           ///< units the customer wants to own at once
-  List<Owned_product> Owned_products;   ///< the units it owns
-  float Quality_preference = 0;         ///< weight of quality in the decision factor
-  float Ecology_preference = 0;         ///< weight of ecology
-  float Coolness_preference = 0;        ///< weight of coolness
-  float Price_preference = 0;           ///< weight of the price advantage over the market average
-  float Bang_for_buck_preference = 0;   ///< weight of quality per unit of price
-  float Durabilty_preference = 0;       ///< weight of durability in the reported average only
-  float Purchashing_threshold = 0;      ///< lowest rounded decision factor at which it buys
+  std::int64_t Base_need = 0;                ///< units the customer wants to own at once
+  List<Owned_product> Owned_products;        ///< the units it owns
+  float Quality_preference = 0;              ///< weight of quality in the decision factor
+  float Ecology_preference = 0;              ///< weight of ecology
+  float Coolness_preference = 0;             ///< weight of coolness
+  float Price_preference = 0;                ///< weight of the price advantage over the market average
+  float Bang_for_buck_preference = 0;        ///< weight of quality per unit of price
+  float Durabilty_preference = 0;            ///< weight of durability in the reported average only
+  float Purchashing_threshold = 0;           ///< lowest rounded decision factor at which it buys
   List<::kavro::Satisfaction> Satisfaction;  ///< always empty
-  float Brand_loyalty_factor = 0;       ///< weight of the loyalties; 0 for every customer
-  List<float> Loyalties;                ///< one weight per company; all 0
+  float Brand_loyalty_factor = 0;            ///< weight of the loyalties; 0 for every customer
+  List<float> Loyalties;                     ///< one weight per company; all 0
 
   static constexpr auto fields() {
     using R = Customer;

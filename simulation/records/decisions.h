@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <tuple>
 
+#include "simulation/base/field.h"
 #include "simulation/records/employee.h"
 #include "simulation/records/equipment.h"
-#include "simulation/records/field.h"
 #include "simulation/records/list.h"
 
 namespace kavro {
@@ -42,33 +42,32 @@ struct Decisionsold {
 
   static constexpr auto fields() {
     using R = Decisionsold;
-    return std::tuple{
-        Field{"Sales_projection", &R::Sales_projection},
-        Field{"Selling_price", &R::Selling_price},
-        Field{"Marketing", &R::Marketing},
-        Field{"Quality_development_investment", &R::Quality_development_investment},
-        Field{"Ecological_production_investment", &R::Ecological_production_investment},
-        Field{"Durability_development_investment", &R::Durability_development_investment},
-        Field{"Production_target", &R::Production_target},
-        Field{"Purchase_of_machines", &R::Purchase_of_machines},
-        Field{"Selling_of_machines", &R::Selling_of_machines},
-        Field{"Material_quality", &R::Material_quality},
-        Field{"Percentage_of_ecological_energy", &R::Percentage_of_ecological_energy},
-        Field{"Purchase_of_warehouses", &R::Purchase_of_warehouses},
-        Field{"New_hires_in_production", &R::New_hires_in_production},
-        Field{"New_hires_in_marketing", &R::New_hires_in_marketing},
-        Field{"Base_pay_for_production", &R::Base_pay_for_production},
-        Field{"Base_pay_for_marketing", &R::Base_pay_for_marketing},
-        Field{"Raise_for_production_personelle", &R::Raise_for_production_personelle},
-        Field{"Raise_for_marketing_personelle", &R::Raise_for_marketing_personelle},
-        Field{"Severance_for_production_personelle", &R::Severance_for_production_personelle},
-        Field{"Severance_for_marketing_personelle", &R::Severance_for_marketing_personelle},
-        Field{"Working_hours_for_production", &R::Working_hours_for_production},
-        Field{"Working_hours_for_marketing", &R::Working_hours_for_marketing},
-        Field{"Investment_in_production_training", &R::Investment_in_production_training},
-        Field{"Investment_in_marketing_training", &R::Investment_in_marketing_training},
-        Field{"Increase_of_loans", &R::Increase_of_loans},
-        Field{"Dividends", &R::Dividends}};
+    return std::tuple{Field{"Sales_projection", &R::Sales_projection},
+                      Field{"Selling_price", &R::Selling_price},
+                      Field{"Marketing", &R::Marketing},
+                      Field{"Quality_development_investment", &R::Quality_development_investment},
+                      Field{"Ecological_production_investment", &R::Ecological_production_investment},
+                      Field{"Durability_development_investment", &R::Durability_development_investment},
+                      Field{"Production_target", &R::Production_target},
+                      Field{"Purchase_of_machines", &R::Purchase_of_machines},
+                      Field{"Selling_of_machines", &R::Selling_of_machines},
+                      Field{"Material_quality", &R::Material_quality},
+                      Field{"Percentage_of_ecological_energy", &R::Percentage_of_ecological_energy},
+                      Field{"Purchase_of_warehouses", &R::Purchase_of_warehouses},
+                      Field{"New_hires_in_production", &R::New_hires_in_production},
+                      Field{"New_hires_in_marketing", &R::New_hires_in_marketing},
+                      Field{"Base_pay_for_production", &R::Base_pay_for_production},
+                      Field{"Base_pay_for_marketing", &R::Base_pay_for_marketing},
+                      Field{"Raise_for_production_personelle", &R::Raise_for_production_personelle},
+                      Field{"Raise_for_marketing_personelle", &R::Raise_for_marketing_personelle},
+                      Field{"Severance_for_production_personelle", &R::Severance_for_production_personelle},
+                      Field{"Severance_for_marketing_personelle", &R::Severance_for_marketing_personelle},
+                      Field{"Working_hours_for_production", &R::Working_hours_for_production},
+                      Field{"Working_hours_for_marketing", &R::Working_hours_for_marketing},
+                      Field{"Investment_in_production_training", &R::Investment_in_production_training},
+                      Field{"Investment_in_marketing_training", &R::Investment_in_marketing_training},
+                      Field{"Increase_of_loans", &R::Increase_of_loans},
+                      Field{"Dividends", &R::Dividends}};
   }
   friend bool operator==(const Decisionsold&, const Decisionsold&) = default;
 };
@@ -143,11 +142,11 @@ struct Decisions {
   };
   // The promotion budget and its style.
   struct Promotion_part {
-    double Quantity = 0;          ///< promotion budget
-    float Style_quality = 0;      ///< weight on quality
-    float Style_ecology = 0;      ///< weight on ecology
-    float Style_ethics = 0;       ///< weight on ethics
-    float Style_durability = 0;   ///< weight on durability
+    double Quantity = 0;         ///< promotion budget
+    float Style_quality = 0;     ///< weight on quality
+    float Style_ecology = 0;     ///< weight on ecology
+    float Style_ethics = 0;      ///< weight on ethics
+    float Style_durability = 0;  ///< weight on durability
     static constexpr auto fields() {
       using R = Promotion_part;
       return std::tuple{Field{"Quantity", &R::Quantity}, Field{"Style_quality", &R::Style_quality},
@@ -163,8 +162,7 @@ struct Decisions {
     Promotion_part Promotion;  ///< the promotion
     static constexpr auto fields() {
       using R = Marketing_part;
-      return std::tuple{Field{"Price", &R::Price}, Field{"Product", &R::Product},
-                        Field{"Promotion", &R::Promotion}};
+      return std::tuple{Field{"Price", &R::Price}, Field{"Product", &R::Product}, Field{"Promotion", &R::Promotion}};
     }
     friend bool operator==(const Marketing_part&, const Marketing_part&) = default;
   };

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <tuple>
 
-#include "simulation/records/field.h"
+#include "simulation/base/field.h"
 #include "simulation/records/list.h"
 
 namespace kavro {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <tuple>
 
+#include "simulation/base/field.h"
 #include "simulation/records/equipment.h"
-#include "simulation/records/field.h"
 
 namespace kavro {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <tuple>
 
-#include "simulation/records/field.h"
+#include "simulation/base/field.h"
 #include "simulation/records/list.h"
 
 namespace kavro {
@@ -36,9 +36,11 @@ enum class Finance_entry_group : std::int64_t {
 
 // The names of the finance entry groups, indexed by value.
 inline constexpr std::array<std::string_view, 18> finance_entry_group_names{
-    "production", "marketing", "personelle", "logistics", "materials", "energy",
-    "product_development", "employee_training", "loans", "loan_intrest", "bridge_loans",
-    "bridge_loan_intrest", "taxes", "sales", "severance", "predictions", "other", "investments"};
+    "production", "marketing",    "personelle",          "logistics",
+    "materials",  "energy",       "product_development", "employee_training",
+    "loans",      "loan_intrest", "bridge_loans",        "bridge_loan_intrest",
+    "taxes",      "sales",        "severance",           "predictions",
+    "other",      "investments"};
 
 // The value a FinanceReportEntry stores for a group.
 constexpr std::int64_t group_value(Finance_entry_group group) { return static_cast<std::int64_t>(group); }
@@ -53,8 +55,7 @@ struct FinanceReportEntry {
 
   static constexpr auto fields() {
     return std::tuple{Field{"Name", &FinanceReportEntry::Name}, Field{"Group", &FinanceReportEntry::Group},
-                      Field{"Info", &FinanceReportEntry::Info},
-                      Field{"Cash_cost", &FinanceReportEntry::Cash_cost},
+                      Field{"Info", &FinanceReportEntry::Info}, Field{"Cash_cost", &FinanceReportEntry::Cash_cost},
                       Field{"Value", &FinanceReportEntry::Value}};
   }
   friend bool operator==(const FinanceReportEntry&, const FinanceReportEntry&) = default;
@@ -105,8 +106,7 @@ struct Balance_sheet {
 
   static constexpr auto fields() {
     return std::tuple{Field{"Bank_balance", &Balance_sheet::Bank_balance},
-                      Field{"Invoice_log", &Balance_sheet::Invoice_log},
-                      Field{"Assets", &Balance_sheet::Assets},
+                      Field{"Invoice_log", &Balance_sheet::Invoice_log}, Field{"Assets", &Balance_sheet::Assets},
                       Field{"Liabilities", &Balance_sheet::Liabilities}};
   }
   friend bool operator==(const Balance_sheet&, const Balance_sheet&) = default;

@@ -5,18 +5,18 @@
 #include <string>
 #include <tuple>
 
-#include "simulation/records/field.h"
+#include "simulation/base/field.h"
 
 namespace kavro {
 
 // The settings of the new-game panel. A game made without them (New_simulation) keeps this
 // record all zero: no rivals, open-ended.
 struct Game_setup {
-  std::string Company_name;     ///< the player's company
-  std::int64_t Rivals = 0;      ///< computer rivals, 0 to 7
-  std::string Difficulty;       ///< the rivals' difficulty: "easy", "normal" or "hard"
-  std::int64_t Length = 0;      ///< months the game lasts: 12, 24 or 48; 0 is open-ended
-  std::int64_t Seed = 0;        ///< the game's random seed; 0 asks for one to be picked
+  std::string Company_name;  ///< the player's company
+  std::int64_t Rivals = 0;   ///< computer rivals, 0 to 7
+  std::string Difficulty;    ///< the rivals' difficulty: "easy", "normal" or "hard"
+  std::int64_t Length = 0;   ///< months the game lasts: 12, 24 or 48; 0 is open-ended
+  std::int64_t Seed = 0;     ///< the game's random seed; 0 asks for one to be picked
 
   static constexpr auto fields() {
     using R = Game_setup;
@@ -28,10 +28,10 @@ struct Game_setup {
 
 // A computer rival: which company it runs and how. Fixed when the game is made.
 struct Rival {
-  std::int64_t Company = 0;             ///< index of the company it runs
-  std::string Character;                ///< "price_fighter", "quality_leader" or "all_rounder"
-  std::string Difficulty;               ///< "easy", "normal" or "hard"
-  std::int64_t Fallback_months = 0;     ///< months its own decisions were refused and its last accepted ones ran
+  std::int64_t Company = 0;          ///< index of the company it runs
+  std::string Character;             ///< "price_fighter", "quality_leader" or "all_rounder"
+  std::string Difficulty;            ///< "easy", "normal" or "hard"
+  std::int64_t Fallback_months = 0;  ///< months its own decisions were refused and its last accepted ones ran
 
   static constexpr auto fields() {
     using R = Rival;

@@ -5,7 +5,7 @@
 #include <string>
 #include <tuple>
 
-#include "simulation/records/field.h"
+#include "simulation/base/field.h"
 
 namespace kavro {
 

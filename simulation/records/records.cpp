@@ -8,10 +8,14 @@ namespace kavro {
 
 std::string Employee::get_type() const {
   switch (Employee_type) {
-    case 0: return "production";
-    case 1: return "marketing";
-    case 2: return "executive";
-    default: return "unknown";
+    case 0:
+      return "production";
+    case 1:
+      return "marketing";
+    case 2:
+      return "executive";
+    default:
+      return "unknown";
   }
 }
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <tuple>
 
-#include "simulation/records/field.h"
+#include "simulation/base/field.h"
 #include "simulation/records/finance.h"
 
 namespace kavro {
@@ -12,19 +12,19 @@ namespace kavro {
 // Statistics of one employee group after the month's personnel phase; pay is the yearly salary
 // and the spreads are population standard deviations.
 struct Personelle_sub_report {
-  float Number_of_employees = 0;   ///< employees in the group
-  float Number_of_hires = 0;       ///< hires of the month
-  float Avg_pay = 0;               ///< mean pay
-  float Minimum_pay = 0;           ///< lowest pay
-  float Maximum_pay = 0;           ///< highest pay
-  float Standard_dev_pay = 0;      ///< spread of pay
-  float Minimum_skill = 0;         ///< lowest skill
-  float Maximum_skill = 0;         ///< highest skill
-  float Avg_skill = 0;             ///< mean skill
-  float Standard_dev_skill = 0;    ///< spread of skill
-  float avg_productivity = 0;      ///< internal; never travels
-  float minimum_productivity = 0;  ///< internal; never travels
-  float maximum_productivity = 0;  ///< internal; never travels
+  float Number_of_employees = 0;     ///< employees in the group
+  float Number_of_hires = 0;         ///< hires of the month
+  float Avg_pay = 0;                 ///< mean pay
+  float Minimum_pay = 0;             ///< lowest pay
+  float Maximum_pay = 0;             ///< highest pay
+  float Standard_dev_pay = 0;        ///< spread of pay
+  float Minimum_skill = 0;           ///< lowest skill
+  float Maximum_skill = 0;           ///< highest skill
+  float Avg_skill = 0;               ///< mean skill
+  float Standard_dev_skill = 0;      ///< spread of skill
+  float avg_productivity = 0;        ///< internal; never travels
+  float minimum_productivity = 0;    ///< internal; never travels
+  float maximum_productivity = 0;    ///< internal; never travels
   std::int64_t number_left = 0;      ///< internal: employees who left by turnover this month
   std::int64_t number_laid_off = 0;  ///< internal: employees laid off this month
 
@@ -46,8 +46,7 @@ struct Personelle_sub_report {
     using R = Personelle_sub_report;
     return std::tuple{Field{"avg_productivity", &R::avg_productivity},
                       Field{"minimum_productivity", &R::minimum_productivity},
-                      Field{"maximum_productivity", &R::maximum_productivity},
-                      Field{"number_left", &R::number_left},
+                      Field{"maximum_productivity", &R::maximum_productivity}, Field{"number_left", &R::number_left},
                       Field{"number_laid_off", &R::number_laid_off}};
   }
   friend bool operator==(const Personelle_sub_report&, const Personelle_sub_report&) = default;
@@ -129,11 +128,11 @@ struct Sales_statistics {
 
   static constexpr auto fields() {
     using R = Sales_statistics;
-    return std::tuple_cat(std::tuple{Field{"Products_sold", &R::Products_sold},
-                      Field{"Difference_to_previous_month", &R::Difference_to_previous_month},
-                      Field{"Product_demand", &R::Product_demand},
-                      Field{"Market_share", &R::Market_share}},
-                          purchase_average_fields<R>());
+    return std::tuple_cat(
+        std::tuple{Field{"Products_sold", &R::Products_sold},
+                   Field{"Difference_to_previous_month", &R::Difference_to_previous_month},
+                   Field{"Product_demand", &R::Product_demand}, Field{"Market_share", &R::Market_share}},
+        purchase_average_fields<R>());
   }
   friend bool operator==(const Sales_statistics&, const Sales_statistics&) = default;
 };
@@ -155,26 +154,26 @@ struct Purchasing_statistics {
 
   static constexpr auto fields() {
     using R = Purchasing_statistics;
-    return std::tuple_cat(std::tuple{Field{"Product_number", &R::Product_number},
-                      Field{"Products_sold", &R::Products_sold},
-                      Field{"Difference_to_previous_month", &R::Difference_to_previous_month},
-                      Field{"Product_demand", &R::Product_demand}},
-                          purchase_average_fields<R>());
+    return std::tuple_cat(
+        std::tuple{Field{"Product_number", &R::Product_number}, Field{"Products_sold", &R::Products_sold},
+                   Field{"Difference_to_previous_month", &R::Difference_to_previous_month},
+                   Field{"Product_demand", &R::Product_demand}},
+        purchase_average_fields<R>());
   }
   friend bool operator==(const Purchasing_statistics&, const Purchasing_statistics&) = default;
 };
 
 // The product's figures in a report.
 struct Product_statistics {
-  float Quality = 0;            ///< the product's Quality_factor
-  std::int64_t Durabilty = 0;   ///< months a sold unit lasts
-  float Coolness = 0;           ///< the product's coolness
-  float Ecology = 0;            ///< the product's ecology
+  float Quality = 0;           ///< the product's Quality_factor
+  std::int64_t Durabilty = 0;  ///< months a sold unit lasts
+  float Coolness = 0;          ///< the product's coolness
+  float Ecology = 0;           ///< the product's ecology
 
   static constexpr auto fields() {
     using R = Product_statistics;
-    return std::tuple{Field{"Quality", &R::Quality}, Field{"Durabilty", &R::Durabilty},
-                      Field{"Coolness", &R::Coolness}, Field{"Ecology", &R::Ecology}};
+    return std::tuple{Field{"Quality", &R::Quality}, Field{"Durabilty", &R::Durabilty}, Field{"Coolness", &R::Coolness},
+                      Field{"Ecology", &R::Ecology}};
   }
   friend bool operator==(const Product_statistics&, const Product_statistics&) = default;
 };
@@ -211,7 +210,7 @@ struct Sales_report {
 
 // A company's report on one month, opened at the start of the company's month.
 struct Report {
-  std::int64_t Month = 0;               ///< the month reported on (its index in Reports)
+  std::int64_t Month = 0;                        ///< the month reported on (its index in Reports)
   ::kavro::Financial_Report Financial_Report;    ///< the month's income and expense summary
   ::kavro::Balance_sheet Balance_sheet;          ///< ledger lines, assets and liabilities
   ::kavro::Personelle_report Personelle_report;  ///< employee statistics after the personnel phase

@@ -6,8 +6,8 @@
 #include <string>
 #include <tuple>
 
+#include "simulation/base/field.h"
 #include "simulation/records/equipment.h"
-#include "simulation/records/field.h"
 #include "simulation/records/finance.h"
 #include "simulation/records/list.h"
 #include "simulation/records/product.h"
@@ -16,17 +16,19 @@ namespace kavro {
 
 // One employee group as it stands now; the averages are 0 for a group without anybody.
 struct Staff_group {
-  std::int64_t Head_count = 0;   ///< employees in the group
-  float Avg_skill = 0;           ///< mean skill
-  float Avg_motivation = 0;      ///< mean motivation (1 for a new hire)
-  float Avg_pay = 0;             ///< mean yearly salary
-  float Avg_working_hours = 0;   ///< mean daily hours
-  float Minimum_wage = 0;        ///< the group's yearly minimum wage
+  std::int64_t Head_count = 0;  ///< employees in the group
+  float Avg_skill = 0;          ///< mean skill
+  float Avg_motivation = 0;     ///< mean motivation (1 for a new hire)
+  float Avg_pay = 0;            ///< mean yearly salary
+  float Avg_working_hours = 0;  ///< mean daily hours
+  float Minimum_wage = 0;       ///< the group's yearly minimum wage
 
   static constexpr auto fields() {
     using R = Staff_group;
-    return std::tuple{Field{"Head_count", &R::Head_count},       Field{"Avg_skill", &R::Avg_skill},
-                      Field{"Avg_motivation", &R::Avg_motivation}, Field{"Avg_pay", &R::Avg_pay},
+    return std::tuple{Field{"Head_count", &R::Head_count},
+                      Field{"Avg_skill", &R::Avg_skill},
+                      Field{"Avg_motivation", &R::Avg_motivation},
+                      Field{"Avg_pay", &R::Avg_pay},
                       Field{"Avg_working_hours", &R::Avg_working_hours},
                       Field{"Minimum_wage", &R::Minimum_wage}};
   }
@@ -35,27 +37,27 @@ struct Staff_group {
 
 // Everything the page shows of one company between months, read in one call.
 struct Company_state {
-  std::int64_t Step = 0;                     ///< the last month run; -1 before the first
-  std::string Name;                          ///< the company's name
-  double Balance = 0;                        ///< money in the bank
-  std::int64_t Items_in_storage = 0;         ///< finished units in stock
-  float Price = 0;                           ///< the offer's unit price
-  float Marketing_strength = 0;              ///< the offer's marketing strength of the last month
-  std::int64_t Production_capacity = 0;      ///< units the owned machines make a month at 8 hours
-  std::int64_t Workers_required = 0;         ///< production employees the owned machines ask for
-  std::int64_t Storage_capacity = 0;         ///< units the own warehouses hold
-  List<Machine> Machines;                    ///< the owned machines, with their book values
-  List<Warehouse> Warehouses;                ///< the own warehouses
-  Machine Machine_on_offer;                  ///< what one machine purchase buys; Value is its price
-  Staff_group Production_staff;              ///< the production employees
-  Staff_group Marketing_staff;               ///< the marketing employees
-  double Bank_loan = 0;                      ///< bank loans still owed
-  float Intrest_rate = 0;                    ///< monthly interest on bank loans
-  double Bridge_loan = 0;                    ///< bridge loans still owed
-  float Bridge_loans_intrest_rate = 0;       ///< monthly interest on bridge loans
-  List<FinanceReportEntry> Loans;            ///< every loan still owed, as the last balance sheet lists it
-  double Credit_limit = 0;                   ///< debts past this make the company bankrupt; 0 for none
-  ::kavro::Product Product;                  ///< the product with its current factors
+  std::int64_t Step = 0;                 ///< the last month run; -1 before the first
+  std::string Name;                      ///< the company's name
+  double Balance = 0;                    ///< money in the bank
+  std::int64_t Items_in_storage = 0;     ///< finished units in stock
+  float Price = 0;                       ///< the offer's unit price
+  float Marketing_strength = 0;          ///< the offer's marketing strength of the last month
+  std::int64_t Production_capacity = 0;  ///< units the owned machines make a month at 8 hours
+  std::int64_t Workers_required = 0;     ///< production employees the owned machines ask for
+  std::int64_t Storage_capacity = 0;     ///< units the own warehouses hold
+  List<Machine> Machines;                ///< the owned machines, with their book values
+  List<Warehouse> Warehouses;            ///< the own warehouses
+  Machine Machine_on_offer;              ///< what one machine purchase buys; Value is its price
+  Staff_group Production_staff;          ///< the production employees
+  Staff_group Marketing_staff;           ///< the marketing employees
+  double Bank_loan = 0;                  ///< bank loans still owed
+  float Intrest_rate = 0;                ///< monthly interest on bank loans
+  double Bridge_loan = 0;                ///< bridge loans still owed
+  float Bridge_loans_intrest_rate = 0;   ///< monthly interest on bridge loans
+  List<FinanceReportEntry> Loans;        ///< every loan still owed, as the last balance sheet lists it
+  double Credit_limit = 0;               ///< debts past this make the company bankrupt; 0 for none
+  ::kavro::Product Product;              ///< the product with its current factors
 
   static constexpr auto fields() {
     using R = Company_state;
@@ -87,20 +89,20 @@ struct Company_state {
 // A company's figures over every month run so far: element m of each list belongs to month m.
 // Before the first month every list is empty ([]).
 struct Company_history {
-  List<std::int64_t> Step;                     ///< the month numbers, 0 up to the last month run
-  List<double> Balance;                        ///< money in the bank at the month's end
-  List<double> Revenue;                        ///< income from units sold
-  List<double> Net_income;                     ///< the month's net profit
-  List<std::int64_t> Units_sold;               ///< units sold
-  List<float> Market_share;                    ///< percentage of all units sold in the market
-  List<std::int64_t> Stock;                    ///< units in stock at the month's end
-  List<std::int64_t> Units_produced;           ///< units made
-  List<float> Quality;                         ///< the product's quality factor
-  List<float> Ecology;                         ///< the product's ecology factor
-  List<std::int64_t> Durability;               ///< months a sold unit lasts
-  List<double> Quality_investment_total;       ///< quality development invested up to that month
-  List<double> Ecology_investment_total;       ///< ecology development invested up to that month
-  List<double> Durability_investment_total;    ///< durability development invested up to that month
+  List<std::int64_t> Step;                   ///< the month numbers, 0 up to the last month run
+  List<double> Balance;                      ///< money in the bank at the month's end
+  List<double> Revenue;                      ///< income from units sold
+  List<double> Net_income;                   ///< the month's net profit
+  List<std::int64_t> Units_sold;             ///< units sold
+  List<float> Market_share;                  ///< percentage of all units sold in the market
+  List<std::int64_t> Stock;                  ///< units in stock at the month's end
+  List<std::int64_t> Units_produced;         ///< units made
+  List<float> Quality;                       ///< the product's quality factor
+  List<float> Ecology;                       ///< the product's ecology factor
+  List<std::int64_t> Durability;             ///< months a sold unit lasts
+  List<double> Quality_investment_total;     ///< quality development invested up to that month
+  List<double> Ecology_investment_total;     ///< ecology development invested up to that month
+  List<double> Durability_investment_total;  ///< durability development invested up to that month
 
   static constexpr auto fields() {
     using R = Company_history;
@@ -125,14 +127,14 @@ struct Company_history {
 // The coming month as it would end with the given decisions: an estimate, since the market's
 // random draws (and the staff's turnover) of the real month differ.
 struct Forecast {
-  std::int64_t Step = 0;                        ///< the month forecast (the game's Step + 1)
-  ::kavro::Financial_Report Financial_Report;   ///< the month's income and expense summary
-  List<FinanceReportEntry> Invoice_log;         ///< the month's ledger lines, in booking order
-  std::int64_t Units_produced = 0;              ///< units made
-  std::int64_t Units_sold = 0;                  ///< units sold
-  float Market_share = 0;                       ///< percentage of all units sold
-  double Balance_after = 0;                     ///< money in the bank at the month's end
-  std::int64_t Stock_after = 0;                 ///< units in stock at the month's end
+  std::int64_t Step = 0;                       ///< the month forecast (the game's Step + 1)
+  ::kavro::Financial_Report Financial_Report;  ///< the month's income and expense summary
+  List<FinanceReportEntry> Invoice_log;        ///< the month's ledger lines, in booking order
+  std::int64_t Units_produced = 0;             ///< units made
+  std::int64_t Units_sold = 0;                 ///< units sold
+  float Market_share = 0;                      ///< percentage of all units sold
+  double Balance_after = 0;                    ///< money in the bank at the month's end
+  std::int64_t Stock_after = 0;                ///< units in stock at the month's end
 
   static constexpr auto fields() {
     using R = Forecast;

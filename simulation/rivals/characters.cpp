@@ -35,11 +35,7 @@ std::optional<Traits> find_by_name(std::span<const Traits> table, std::string_vi
 std::span<const Character_traits> characters() { return character_table; }
 std::span<const Difficulty_traits> difficulties() { return difficulty_table; }
 
-std::optional<Character_traits> find_character(std::string_view name) {
-  return find_by_name(characters(), name);
-}
-std::optional<Difficulty_traits> find_difficulty(std::string_view name) {
-  return find_by_name(difficulties(), name);
-}
+std::optional<Character_traits> find_character(std::string_view name) { return find_by_name(characters(), name); }
+std::optional<Difficulty_traits> find_difficulty(std::string_view name) { return find_by_name(difficulties(), name); }
 
 }  // namespace kavro

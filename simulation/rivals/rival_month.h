@@ -1,7 +1,7 @@
 // The rivals' part of a month: each rival decides from its own view and submits.
 #pragma once
 
-#include "simulation/records/game_state.h"
+#include "simulation/game/game_state.h"
 
 namespace kavro {
 

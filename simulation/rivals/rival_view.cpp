@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "simulation/league.h"
+#include "simulation/game/league.h"
 
 namespace kavro {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "simulation/game/game_state.h"
 #include "simulation/records/decisions.h"
-#include "simulation/records/game_state.h"
 
 namespace kavro {
 

@@ -6,9 +6,9 @@
 #include <random>
 #include <string_view>
 
-#include "simulation/generation.h"
+#include "simulation/base/utf8_text.h"
+#include "simulation/game/generation.h"
 #include "simulation/rivals/characters.h"
-#include "simulation/utf8_text.h"
 
 namespace kavro {
 namespace {

@@ -1,15 +1,15 @@
 // A game from the new-game setup: the setup's checks, the seed, the player's company and the rivals.
 #pragma once
 
-#include <expected>
 #include <cstdint>
+#include <expected>
 #include <string>
 
+#include "simulation/base/status.h"
+#include "simulation/game/game_state.h"
 #include "simulation/records/game_setup.h"
-#include "simulation/records/game_state.h"
 #include "simulation/records/list.h"
 #include "simulation/records/sim_config.h"
-#include "simulation/status.h"
 
 namespace kavro {
 

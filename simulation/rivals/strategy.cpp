@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "simulation/random.h"
+#include "simulation/base/random.h"
 #include "simulation/rivals/characters.h"
 
 namespace kavro {
@@ -38,9 +38,8 @@ float sound_amount(double amount) {
 
 float asked_price(const Character_traits& character, const Difficulty_traits& difficulty, const Rival_view& view,
                   random::Stream& stream) {
-  const float current = view.last_decisions && view.last_decisions->Selling_price > 0
-                            ? view.last_decisions->Selling_price
-                            : view.price;
+  const float current =
+      view.last_decisions && view.last_decisions->Selling_price > 0 ? view.last_decisions->Selling_price : view.price;
   // An easy rival looks at its price only now and then.
   if (view.has_last_month && view.month % difficulty.reprice_every != 0) return current;
 
@@ -101,7 +100,8 @@ float production_hours(const Difficulty_traits& difficulty, const Rival_view& vi
   if (!view.has_last_month || difficulty.machines_per_month == 0 || view.produced <= 0) return 8.0f;
   const float last_hours = view.last_decisions ? view.last_decisions->Working_hours_for_production : 8.0f;
   const bool sold_out = view.stock == 0 && view.demand > view.sold;
-  const double expected = sold_out ? 1.1 * static_cast<double>(std::max(view.demand, view.sold)) : static_cast<double>(view.sold);
+  const double expected =
+      sold_out ? 1.1 * static_cast<double>(std::max(view.demand, view.sold)) : static_cast<double>(view.sold);
   const double wanted = std::max(expected * 1.05 - static_cast<double>(view.stock), 0.0);
   const double hours = static_cast<double>(last_hours) * wanted / static_cast<double>(view.produced);
   const float planned = static_cast<float>(std::clamp(hours, 2.0, 9.0));
@@ -164,12 +164,10 @@ Decisionsold decide_rival_month(const Rival& rival, const Rival_view& view, std:
   decisions.Working_hours_for_production = production_hours(difficulty, view);
   decisions.Purchase_of_machines = machines_to_buy(character, difficulty, view);
   // Staff for every machine, the new ones included; turnover is made good the month after.
-  const std::int64_t needed =
-      view.required_workers + decisions.Purchase_of_machines * view.machine_required_workers;
-  decisions.New_hires_in_production = std::clamp<std::int64_t>(needed - view.production_staff, 0,
-                                                               rival_most_production_hires);
-  decisions.New_hires_in_marketing = std::clamp<std::int64_t>(5 - view.marketing_staff, 0,
-                                                              rival_most_marketing_hires);
+  const std::int64_t needed = view.required_workers + decisions.Purchase_of_machines * view.machine_required_workers;
+  decisions.New_hires_in_production =
+      std::clamp<std::int64_t>(needed - view.production_staff, 0, rival_most_production_hires);
+  decisions.New_hires_in_marketing = std::clamp<std::int64_t>(5 - view.marketing_staff, 0, rival_most_marketing_hires);
   decisions.Base_pay_for_production = view.production_minimum_wage * (1.0f + difficulty.pay_above_minimum);
   decisions.Base_pay_for_marketing = view.marketing_minimum_wage * (1.0f + difficulty.pay_above_minimum);
   // A small raise once a year keeps pace with the new hires' pay.

@@ -3,8 +3,8 @@
 
 #include <tuple>
 
+#include "simulation/checks/settings_ranges.h"
 #include "simulation/json/json.h"
-#include "simulation/settings_ranges.h"
 
 namespace kavro {
 namespace {

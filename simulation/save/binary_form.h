@@ -18,7 +18,7 @@
 #include <tuple>
 #include <type_traits>
 
-#include "simulation/records/field.h"
+#include "simulation/base/field.h"
 #include "simulation/records/list.h"
 
 namespace kavro::binary {

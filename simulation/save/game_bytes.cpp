@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "simulation/generation.h"
+#include "simulation/game/generation.h"
 #include "simulation/save/binary_form.h"
 
 namespace kavro {

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "simulation/records/game_state.h"
+#include "simulation/game/game_state.h"
 
 namespace kavro {
 

@@ -11,10 +11,10 @@
 
 #include "batch/batch_game.h"
 #include "batch/player_strategies.h"
-#include "service/monthly_step.h"
-#include "service/rival_month.h"
-#include "service/rules_settings.h"
-#include "simulation/league.h"
+#include "service/play/month_with_rivals.h"
+#include "service/play/monthly_step.h"
+#include "service/setup/rules_settings.h"
+#include "simulation/game/league.h"
 #include "simulation/rivals/rival_view.h"
 #include "simulation/rivals/roster.h"
 

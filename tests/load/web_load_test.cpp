@@ -82,7 +82,8 @@ TEST(Web_load, the_player_is_answered_within_a_second_while_others_misbehave) {
       misbehave(port, running, [&](Raw_connection& connection) {
         connection.send(head(host, token_line + "Content-Length: 2000000000\r\n"));
         const std::string block(64 * 1024, 'a');
-        while (running && connection.send(block)) {}
+        while (running && connection.send(block)) {
+        }
       });
     });
   // Chunked: an endless chunked body, with the token and without.
@@ -91,13 +92,15 @@ TEST(Web_load, the_player_is_answered_within_a_second_while_others_misbehave) {
       misbehave(port, running, [&](Raw_connection& connection) {
         connection.send(head(host, token_line + "Transfer-Encoding: chunked\r\n"));
         const std::string chunk = "10000\r\n" + std::string(0x10000, 'a') + "\r\n";
-        while (running && connection.send(chunk)) {}
+        while (running && connection.send(chunk)) {
+        }
       });
     });
   // Compressed: gzip bodies, refused.
   peers.emplace_back([&] {
     misbehave(port, running, [&](Raw_connection& connection) {
-      connection.send(head(host, with_token + "Content-Encoding: gzip\r\nContent-Length: 1000\r\n") + std::string(1000, '\x1f'));
+      connection.send(head(host, with_token + "Content-Encoding: gzip\r\nContent-Length: 1000\r\n") +
+                      std::string(1000, '\x1f'));
       connection.receive(1s);
     });
   });
@@ -110,7 +113,8 @@ TEST(Web_load, the_player_is_answered_within_a_second_while_others_misbehave) {
         std::size_t answered = 0;
         connection.receive(1s, [&](const std::string& got) {
           answered = 0;
-          for (std::size_t at = got.find("Hello Eve"); at != std::string::npos; at = got.find("Hello Eve", at + 1)) ++answered;
+          for (std::size_t at = got.find("Hello Eve"); at != std::string::npos; at = got.find("Hello Eve", at + 1))
+            ++answered;
           return answered >= static_cast<std::size_t>(2 * (i + 1));
         });
       }

@@ -12,9 +12,9 @@
 #include "cmake/embed/embedded_files.h"
 #include "platform/platform.h"
 #include "platform/socket.h"
-#include "service/app.h"
-#include "service/method_table.h"
-#include "service/startup.h"
+#include "service/app/app.h"
+#include "service/app/method_table.h"
+#include "service/setup/startup.h"
 
 namespace fs = std::filesystem;
 namespace platform = kavro::platform;
@@ -117,8 +117,8 @@ TEST(Platform, the_users_data_folder_follows_the_xdg_rules) {
   };
   for (const Case& c : cases) {
     const auto folder = platform::xdg_data_folder(c.xdg_data_home, c.home);
-    const std::string given = std::string(c.xdg_data_home ? c.xdg_data_home : "(unset)") + ", " +
-                              (c.home ? c.home : "(unset)");
+    const std::string given =
+        std::string(c.xdg_data_home ? c.xdg_data_home : "(unset)") + ", " + (c.home ? c.home : "(unset)");
     if (c.folder) {
       ASSERT_TRUE(folder.has_value()) << given << ": " << folder.error();
       EXPECT_EQ(folder->string(), c.folder) << given;

@@ -13,10 +13,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "service/app.h"
-#include "service/method_table.h"
+#include "service/app/app.h"
+#include "service/app/method_table.h"
+#include "simulation/base/random.h"
 #include "simulation/json/json.h"
-#include "simulation/random.h"
 
 namespace kavro::service_testing {
 

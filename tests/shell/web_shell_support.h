@@ -37,7 +37,8 @@ inline std::string runner() {
 class Running_web_shell {
  public:
   explicit Running_web_shell(const std::string& arguments)
-      : folder_(fs::temp_directory_path() / ("kavro-web-test-" + std::to_string(::getpid()) + "-" + std::to_string(++count_))) {
+      : folder_(fs::temp_directory_path() /
+                ("kavro-web-test-" + std::to_string(::getpid()) + "-" + std::to_string(++count_))) {
     fs::remove_all(folder_);
     fs::create_directories(folder_);
     const fs::path program = folder_ / program_under_test().filename();
@@ -115,8 +116,10 @@ class Raw_connection {
       if (::poll(&readable, 1, static_cast<int>(left.count())) <= 0) continue;
       char bytes[65536];
       const ssize_t n = ::recv(socket_, bytes, sizeof bytes, 0);
-      if (n <= 0) closed_ = true;
-      else received_.append(bytes, static_cast<std::size_t>(n));
+      if (n <= 0)
+        closed_ = true;
+      else
+        received_.append(bytes, static_cast<std::size_t>(n));
     }
     return received_;
   }

@@ -127,11 +127,11 @@ TEST_F(Web_shell, takes_a_body_of_exactly_one_mebibyte) {
 
 // A request the server refuses, and how.
 struct Refusal {
-  std::string what;      ///< description
-  std::string method;    ///< the method called
-  std::string body;      ///< request body
+  std::string what;          ///< description
+  std::string method;        ///< the method called
+  std::string body;          ///< request body
   httplib::Headers headers;  ///< headers to add or override
-  int status;            ///< expected HTTP status
+  int status;                ///< expected HTTP status
 };
 
 TEST_F(Web_shell, refuses_calls_it_must_not_serve) {
@@ -167,8 +167,10 @@ struct Raw_refusal {
 };
 
 std::string filled(std::string text, const std::string& host) {
-  for (const auto& [name, value] : {std::pair<std::string, std::string>{"{host}", host}, {"{token}", "test-token-for-the-suite"}})
-    for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name)) text.replace(at, name.size(), value);
+  for (const auto& [name, value] :
+       {std::pair<std::string, std::string>{"{host}", host}, {"{token}", "test-token-for-the-suite"}})
+    for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name))
+      text.replace(at, name.size(), value);
   return text;
 }
 
@@ -179,10 +181,13 @@ TEST_F(Web_shell, refuses_malformed_and_unsafe_requests_without_waiting_for_thei
   over_1mib_chunked += "1\r\na\r\n0\r\n\r\n";
   const std::string call = "POST /call/Greet HTTP/1.1\r\nHost: {host}\r\n";
   const std::vector<Raw_refusal> refusals{
-      {"two Host headers", "POST /call/Greet HTTP/1.1\r\nHost: {host}\r\nHost: kavro.example\r\nX-Kavro-Token: {token}\r\nContent-Length: 7\r\n\r\n",
+      {"two Host headers",
+       "POST /call/Greet HTTP/1.1\r\nHost: {host}\r\nHost: kavro.example\r\nX-Kavro-Token: {token}\r\nContent-Length: "
+       "7\r\n\r\n",
        R"(["Ada"])", 400, "a request has one Host header"},
-      {"two different Content-Lengths", call + "X-Kavro-Token: {token}\r\nContent-Length: 7\r\nContent-Length: 70\r\n\r\n",
-       R"(["Ada"])", 400, "the Content-Length headers differ"},
+      {"two different Content-Lengths",
+       call + "X-Kavro-Token: {token}\r\nContent-Length: 7\r\nContent-Length: 70\r\n\r\n", R"(["Ada"])", 400,
+       "the Content-Length headers differ"},
       {"an absolute-form target", "GET http://{host}/ HTTP/1.1\r\nHost: {host}\r\n\r\n", "", 400,
        "the request target must be a path"},
       {"a malformed request line", "GARBAGE\r\nHost: {host}\r\n\r\n", "", 400, "the request is malformed"},
@@ -190,17 +195,19 @@ TEST_F(Web_shell, refuses_malformed_and_unsafe_requests_without_waiting_for_thei
        "40000000\r\nabc", 403, "missing or wrong X-Kavro-Token"},
       {"a body without the token, before it arrives", call + "Content-Length: 100000\r\n\r\n", "", 403,
        "missing or wrong X-Kavro-Token"},
-      {"a foreign Host, before the body arrives", "POST /call/Greet HTTP/1.1\r\nHost: kavro.example\r\nContent-Length: 100000\r\n\r\n",
-       "", 403, "requests must come from this game's own page"},
-      {"a Content-Length over 1 MiB, before the body", call + "X-Kavro-Token: {token}\r\nContent-Length: 2000000000\r\n\r\n",
-       "", 413, "the request is over 1 MiB"},
+      {"a foreign Host, before the body arrives",
+       "POST /call/Greet HTTP/1.1\r\nHost: kavro.example\r\nContent-Length: 100000\r\n\r\n", "", 403,
+       "requests must come from this game's own page"},
+      {"a Content-Length over 1 MiB, before the body",
+       call + "X-Kavro-Token: {token}\r\nContent-Length: 2000000000\r\n\r\n", "", 413, "the request is over 1 MiB"},
       {"a chunked body over 1 MiB", call + "X-Kavro-Token: {token}\r\nTransfer-Encoding: chunked\r\n\r\n",
        over_1mib_chunked, 413, "the request is over 1 MiB"},
       {"a gzip body", call + "X-Kavro-Token: {token}\r\nContent-Encoding: gzip\r\nContent-Length: 20\r\n\r\n",
        std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\x8b\x56\x72\x4c\x49\x54\x8a\x05\x00\x00", 20), 415,
        "bodies must not be compressed"},
-      {"a transfer coding other than chunked", call + "X-Kavro-Token: {token}\r\nTransfer-Encoding: gzip, chunked\r\n\r\n",
-       "", 501, "only the chunked transfer coding is understood"},
+      {"a transfer coding other than chunked",
+       call + "X-Kavro-Token: {token}\r\nTransfer-Encoding: gzip, chunked\r\n\r\n", "", 501,
+       "only the chunked transfer coding is understood"},
       {"a call without a length", call + "X-Kavro-Token: {token}\r\n\r\n", "", 411, "a call needs a Content-Length"},
       {"a page request with a body", "GET / HTTP/1.1\r\nHost: {host}\r\nContent-Length: 3\r\n\r\n", "abc", 400,
        "a page request has no body"},
@@ -213,7 +220,8 @@ TEST_F(Web_shell, refuses_malformed_and_unsafe_requests_without_waiting_for_thei
     ASSERT_TRUE(connection.connected()) << refusal.what;
     connection.send(filled(refusal.head, host) + refusal.body);
     const std::string answer = connection.receive(2s);
-    EXPECT_TRUE(answer.starts_with("HTTP/1.1 " + std::to_string(refusal.status) + " ")) << refusal.what << "\n" << answer;
+    EXPECT_TRUE(answer.starts_with("HTTP/1.1 " + std::to_string(refusal.status) + " ")) << refusal.what << "\n"
+                                                                                        << answer;
     EXPECT_TRUE(answer.ends_with("\r\n\r\n{\"error\":\"" + refusal.text + "\"}")) << refusal.what << "\n" << answer;
     EXPECT_TRUE(connection.closed_by_server()) << refusal.what;
   }
@@ -227,12 +235,16 @@ TEST_F(Web_shell, answers_each_of_several_requests_sent_in_one_write) {
            std::to_string(body.size()) + "\r\n\r\n" + body;
   };
   const std::string chunked_greet =
-      filled("POST /call/Greet HTTP/1.1\r\nHost: {host}\r\nX-Kavro-Token: {token}\r\nTransfer-Encoding: chunked\r\n\r\n", host) +
+      filled(
+          "POST /call/Greet HTTP/1.1\r\nHost: {host}\r\nX-Kavro-Token: {token}\r\nTransfer-Encoding: chunked\r\n\r\n",
+          host) +
       "3\r\n[\"C\r\n5\r\narl\"]\r\n0\r\n\r\n";
   Raw_connection connection(port_);
   ASSERT_TRUE(connection.connected());
-  connection.send(greet("Ada") + greet("Bob") + chunked_greet + filled("GET /index.html HTTP/1.1\r\nHost: {host}\r\n\r\n", host));
-  const std::string answers = connection.receive(5s, [](const std::string& got) { return got.find("id=\"app\"") != std::string::npos; });
+  connection.send(greet("Ada") + greet("Bob") + chunked_greet +
+                  filled("GET /index.html HTTP/1.1\r\nHost: {host}\r\n\r\n", host));
+  const std::string answers =
+      connection.receive(5s, [](const std::string& got) { return got.find("id=\"app\"") != std::string::npos; });
   const std::size_t ada = answers.find("Hello Ada,");
   const std::size_t bob = answers.find("Hello Bob,");
   const std::size_t carl = answers.find("Hello Carl,");
@@ -273,7 +285,8 @@ TEST_F(Web_shell, cuts_off_a_trickling_request_at_its_deadline_and_serves_others
 TEST_F(Web_shell, answers_200_calls_made_at_once) {
   std::vector<std::unique_ptr<Raw_connection>> callers;
   const std::string request = filled(
-      "POST /call/Get_simulation_step HTTP/1.1\r\nHost: {host}\r\nX-Kavro-Token: {token}\r\nContent-Length: 2\r\n\r\n[]",
+      "POST /call/Get_simulation_step HTTP/1.1\r\nHost: {host}\r\nX-Kavro-Token: {token}\r\nContent-Length: "
+      "2\r\n\r\n[]",
       "127.0.0.1:" + std::to_string(port_));
   for (int i = 0; i < 200; ++i) callers.push_back(std::make_unique<Raw_connection>(port_));
   for (const auto& caller : callers) EXPECT_TRUE(caller->connected() && caller->send(request));
