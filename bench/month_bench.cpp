@@ -106,12 +106,11 @@ void BM_MonthUnderRules(benchmark::State& state) {
   const Rules rules = state.range(2) == 0 ? Rules{} : shipped_standard_rules();
   Game_state game = New_game(state.range(1), "bench", shipped_config_with_population(state.range(0)), rules).value();
   for (Decisionsold& decisions : game.Current_decisions) {
+    decisions = quiet_decisions();
     decisions.Marketing = 200000;
     decisions.Selling_price = 95;
     decisions.Material_quality = 2;
     decisions.Percentage_of_ecological_energy = 30;
-    decisions.Working_hours_for_production = 8;
-    decisions.Working_hours_for_marketing = 8;
   }
   time_months(state, std::move(game));
 }

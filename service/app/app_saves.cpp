@@ -24,7 +24,7 @@ std::expected<std::int64_t, std::string> App::Load_game(std::string name) {
   autosaver_.wait();
   auto loaded = read_save(saves_folder_ / save_file_name(name));
   if (!loaded) return std::unexpected(loaded.error());
-  // The old game goes only now, so two populations live at once only while the save is read.
+  // The old game goes first, so two populations live at once only while the save is read.
   drop_game();
   return take_game(std::move(*loaded));
 }

@@ -78,9 +78,10 @@ class Market_chunks {
     return need_bound;
   }
 
-  // Lets the customers of `range` buy from `stock`, in order, into `statistics`.
-  void buy(std::int64_t chunk, Interval range, Plain_stock& stock, market::Scratch& scratch,
-           Chunk_statistics& statistics) {
+  // Lets the customers of `range` buy from `stock`, in order, into `statistics`. Flattened: the
+  // purchase rules belong inside this loop, and GCC would otherwise call them once per customer.
+  [[gnu::flatten]] void buy(std::int64_t chunk, Interval range, Plain_stock& stock, market::Scratch& scratch,
+                            Chunk_statistics& statistics) {
     statistics.clear(companies_);
     std::int64_t missing = 0;
     random::Stream stream(random::stream_seed(seed_, random::Purpose::market, 0, static_cast<std::uint64_t>(chunk)));
