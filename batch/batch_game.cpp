@@ -93,7 +93,7 @@ std::expected<void, Batch_failure> run_batch_game(const Batch_options& options, 
   auto made = make_game(setup, batch_config(options.population), *rules);
   if (!made) return std::unexpected(Batch_failure{2, made.error()});
   Game_state game = std::move(*made);
-  Game_state snapshot;
+  Month_snapshot snapshot;
   bool snapshot_taken = false;
   const std::string strategy = options.strategy.empty() ? "decisions-file" : options.strategy;
 

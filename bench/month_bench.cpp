@@ -25,7 +25,7 @@ Decisionsold month_decisions() {
 // Times the snapshot and the step, as Trigger_simulation runs them, with every company's decisions
 // submitted; the month is undone between iterations so every one is alike. Arg 0: customers.
 void time_months(benchmark::State& state, Game_state& game) {
-  Game_state snapshot;
+  Month_snapshot snapshot;
   bool snapshot_taken = false;
   bench::Quiet_streams quiet;
   for (auto _ : state) {
@@ -59,11 +59,11 @@ BENCHMARK(BM_Month)
 void BM_FirstMonth(benchmark::State& state) {
   bench::Quiet_streams quiet;
   std::optional<Game_state> game;
-  Game_state snapshot;
+  Month_snapshot snapshot;
   for (auto _ : state) {
     state.PauseTiming();
     game.reset();
-    snapshot = Game_state{};
+    snapshot = Month_snapshot{};
     game = New_game(state.range(1), "bench", bench::shipped_config(state.range(0))).value();
     for (std::size_t i = 0; i < game->Current_decisions.size(); ++i) {
       game->Current_decisions[i] = month_decisions();
@@ -84,7 +84,7 @@ void BM_SnapshotAndRestore(benchmark::State& state) {
   Game_state game = New_game(1, "bench", bench::shipped_config(state.range(0))).value();
   game.Current_decisions[0] = month_decisions();
   game.Decisions_submitted[0] = true;
-  Game_state snapshot;
+  Month_snapshot snapshot;
   bool snapshot_taken = false;
   {
     bench::Quiet_streams quiet;
@@ -92,8 +92,9 @@ void BM_SnapshotAndRestore(benchmark::State& state) {
     if (!trigger_month({game, snapshot, snapshot_taken})) state.SkipWithError("the month failed");
   }
   for (auto _ : state) {
-    snapshot = game;
-    std::swap(game, snapshot);
+    copy_all_but_history(game, snapshot.game, snapshot.history);
+    hand_back_history(game, snapshot.game, snapshot.history);
+    std::swap(game, snapshot.game);
     benchmark::DoNotOptimize(game);
   }
   state.counters["copied_MB"] = static_cast<double>(game.Population.owned_bytes()) / (1 << 20);

@@ -40,7 +40,7 @@ void BM_NewGame(benchmark::State& state) {
   const Sim_config config = bench::shipped_config(state.range(0));
   for (auto _ : state) {
     Game_state game = New_game(state.range(1), "Test_ui", config).value();
-    Game_state snapshot;
+    Month_snapshot snapshot;
     bool snapshot_taken = false;
     prepare_snapshot({game, snapshot, snapshot_taken});
     benchmark::DoNotOptimize(game);

@@ -14,7 +14,7 @@ namespace {
 void BM_RivalDecisions(benchmark::State& state) {
   const Game_setup setup{"Bench", state.range(0), "hard", 0, 17};
   Game_state game = make_game(setup, bench::shipped_config(2'000)).value();
-  Game_state snapshot;
+  Month_snapshot snapshot;
   bool snapshot_taken = false;
   {
     bench::Quiet_streams quiet;  // the months' trace

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 
+#include "service/play/monthly_step.h"
 #include "service/saves/autosaver.h"
 #include "service/saves/save_file.h"
 #include "service/setup/app_settings.h"
@@ -136,7 +137,7 @@ class App {
   std::int64_t autosave_games_ = App_settings{}.Autosave_games;  ///< from config.json: games whose autosaves are kept
   // The game as it was just before the last month. Restoring swaps it back into `game`, so after
   // a restore (a failed month or a revert) it holds nothing to go back to.
-  Game_state step_snapshot;
+  Month_snapshot step_snapshot;
   bool step_snapshot_taken = false;  ///< true while step_snapshot holds the state before the last month
   // The copy the last forecast ran on; kept so the next forecast reuses its memory.
   Game_state forecast_copy_;

@@ -59,7 +59,7 @@ std::expected<std::int64_t, std::string> App::New_simulation() {
   // The old game, its snapshot and the last forecast's copy go first, so two populations never live at once, and an
   // undo can never bring the old game back.
   game = Game_state{};
-  step_snapshot = Game_state{};
+  step_snapshot = Month_snapshot{};
   step_snapshot_taken = false;
   forecast_copy_ = Game_state{};
   autosave_warnings_ = List<Message>{};

@@ -27,7 +27,7 @@ std::expected<std::int64_t, std::string> App::Load_game(std::string name) {
   if (!loaded) return std::unexpected(loaded.error());
   // The old game goes first, so two populations live at once only while the save is read.
   game = std::move(*loaded);
-  step_snapshot = Game_state{};
+  step_snapshot = Month_snapshot{};
   forecast_copy_ = Game_state{};
   autosave_warnings_ = List<Message>{};
   prepare_snapshot({game, step_snapshot, step_snapshot_taken});

@@ -67,7 +67,7 @@ std::expected<std::int64_t, std::string> trigger_month_with_rivals(Game_with_und
     if (auto retried = trigger_month(state)) {
       // The snapshot holds the game before the month, so an undo takes these counts back too.
       for (std::size_t i = 0; i < game.Rivals.size(); ++i) {
-        if (!(own[i] == state.step_snapshot.Current_decisions[static_cast<std::size_t>(game.Rivals[i].Company)])) {
+        if (!(own[i] == state.step_snapshot.game.Current_decisions[static_cast<std::size_t>(game.Rivals[i].Company)])) {
           game.Rivals[i].Fallback_months += 1;
         }
       }

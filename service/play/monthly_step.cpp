@@ -6,6 +6,17 @@
 #include <utility>
 
 namespace kavro {
+namespace {
+
+// Makes the game what the snapshot holds, its month-by-month lists cut back; the month after is
+// lost, so the snapshot can no longer be gone back to.
+void put_back(Game_with_undo state) {
+  hand_back_history(state.game, state.step_snapshot.game, state.step_snapshot.history);
+  std::swap(state.game, state.step_snapshot.game);
+  state.step_snapshot_taken = false;
+}
+
+}  // namespace
 
 std::expected<std::int64_t, std::string> trigger_month(Game_with_undo state) {
   for (const bool submitted : state.game.Decisions_submitted) {
@@ -20,9 +31,9 @@ std::expected<std::int64_t, std::string> trigger_month(Game_with_undo state) {
   // let go, which also hands its memory back.
   state.step_snapshot_taken = false;
   try {
-    state.step_snapshot = state.game;
+    copy_all_but_history(state.game, state.step_snapshot.game, state.step_snapshot.history);
   } catch (const std::bad_alloc&) {
-    state.step_snapshot = Game_state{};
+    state.step_snapshot = Month_snapshot{};
     return std::unexpected(out_of_memory);
   }
   state.step_snapshot_taken = true;
@@ -38,26 +49,24 @@ std::expected<std::int64_t, std::string> trigger_month(Game_with_undo state) {
   }
   if (!stepped) {
     // The failed month is never gone back to, so the snapshot can hand its state over.
-    std::swap(state.game, state.step_snapshot);
-    state.step_snapshot_taken = false;
-    if (cut_short) state.step_snapshot = Game_state{};
+    put_back(state);
+    if (cut_short) state.step_snapshot = Month_snapshot{};
     return std::unexpected(stepped.error());
   }
   return state.game.Step;
 }
 
 void prepare_snapshot(Game_with_undo state) {
-  state.step_snapshot = state.game;
+  copy_all_but_history(state.game, state.step_snapshot.game, state.step_snapshot.history);
   state.step_snapshot_taken = false;
 }
 
 std::expected<std::int64_t, std::string> revert_month(Game_with_undo state) {
-  if (!state.step_snapshot_taken || state.game.Step == state.step_snapshot.Step) {
+  if (!state.step_snapshot_taken || state.game.Step == state.step_snapshot.game.Step) {
     return std::unexpected("cannot go back to previous step");
   }
   // Only one month can be undone: what the swap leaves in the snapshot is never restored.
-  std::swap(state.game, state.step_snapshot);
-  state.step_snapshot_taken = false;
+  put_back(state);
   return state.game.Step;
 }
 

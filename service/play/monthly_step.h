@@ -6,14 +6,23 @@
 #include <string>
 
 #include "simulation/game/game_state.h"
+#include "simulation/game/month_history.h"
 
 namespace kavro {
 
+// The game just before its last month, but for the month-by-month lists, which that month only
+// added to: they stay with the game and going back cuts them to their lengths, so taking the
+// snapshot costs no more late in a long game than early.
+struct Month_snapshot {
+  Game_state game;          ///< the game before the month, its month-by-month lists empty
+  History_lengths history;  ///< how long those lists were then
+};
+
 // The running game and the copy of it taken just before its last month.
 struct Game_with_undo {
-  Game_state& game;           ///< the running game
-  Game_state& step_snapshot;  ///< the game just before the last month
-  bool& step_snapshot_taken;  ///< true while step_snapshot holds a month that can be undone
+  Game_state& game;               ///< the running game
+  Month_snapshot& step_snapshot;  ///< the game just before the last month
+  bool& step_snapshot_taken;      ///< true while step_snapshot holds a month that can be undone
 };
 
 // Runs one month once every company has submitted its decisions, writing "decisions_loaded: true"

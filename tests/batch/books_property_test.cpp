@@ -113,7 +113,7 @@ TEST(Books, BalanceEveryMonthOfManyGames) {
       auto made = make_game(setup, config, rules);
       ASSERT_TRUE(made) << made.error();
       Game_state game = std::move(*made);
-      Game_state snapshot;
+      Month_snapshot snapshot;
       bool snapshot_taken = false;
       std::vector<double> cash;
       std::vector<double> equity;

@@ -80,7 +80,7 @@ class Month_out_of_memory : public ::testing::Test {
   }
 
   Game_state game;
-  Game_state snapshot;
+  Month_snapshot snapshot;
   bool snapshot_taken = false;
 };
 
@@ -92,7 +92,7 @@ TEST_F(Month_out_of_memory, FailingAtAnyAllocationLeavesTheGameExactlyAsBefore) 
   long long month_allocations = 0;
   {
     Game_state copy = before;
-    Game_state copy_snapshot;
+    Month_snapshot copy_snapshot;
     bool taken = false;
     allocations_made = 0;
     ASSERT_TRUE(trigger_month_with_rivals({copy, copy_snapshot, taken}));
@@ -102,8 +102,10 @@ TEST_F(Month_out_of_memory, FailingAtAnyAllocationLeavesTheGameExactlyAsBefore) 
 
   // The snapshot is kept from trial to trial, as the service keeps it from month to month.
   const long long stride = stride_for(month_allocations, 1500);
+  // Each trial's game is a fresh copy, as the count's was: assigned over the last trial's game, its
+  // month-by-month lists would keep the room they grew and the month would allocate less.
   for (long long allowed = 0; allowed < month_allocations; allowed += stride) {
-    game = before;
+    game = Game_state(before);
     const auto result = with_memory_for(allowed, [&] { return play_month(); });
     ASSERT_FALSE(result) << "the month completed with " << allowed << " allocations of " << month_allocations;
     ASSERT_EQ(result.error(), "out of memory");

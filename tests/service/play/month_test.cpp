@@ -190,7 +190,7 @@ class Two_companies : public ::testing::Test {
   }
 
   Game_state game;
-  Game_state snapshot;
+  Month_snapshot snapshot;
   bool snapshot_taken = false;
 };
 
