@@ -17,6 +17,7 @@ History_length length_of(const List<T>& list) {
 // Drops what was added after `length` was taken; destroying the tail allocates nothing.
 template <class T>
 void cut_back(List<T>& list, History_length length) {
+  KAVRO_CHECK(length.size <= list.size(), "nothing takes months off the game's lists while a month can be undone");
   list.erase(list.begin() + static_cast<std::ptrdiff_t>(length.size), list.end());
   if (length.is_null) list.reset();
 }
