@@ -78,15 +78,16 @@ void BM_SnapshotAndRestore(benchmark::State& state) {
   Game_state game = New_game(1, "bench", shipped_config_with_population(state.range(0))).value();
   game.Current_decisions[0] = month_decisions();
   game.Decisions_submitted[0] = true;
-  Game_state snapshot;
+  Month_snapshot snapshot;
   {
     Quiet_trace quiet;
     // Customers now own units to copy.
     if (!game.Simulate_step()) state.SkipWithError("the month failed");
   }
   for (auto _ : state) {
-    snapshot = game;
-    std::swap(game, snapshot);
+    copy_all_but_history(game, snapshot.game, snapshot.history);
+    hand_back_history(game, snapshot.game, snapshot.history);
+    std::swap(game, snapshot.game);
     benchmark::DoNotOptimize(game);
   }
   state.counters["copied_MB"] = static_cast<double>(game.Population.owned_bytes()) / (1 << 20);

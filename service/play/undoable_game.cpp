@@ -14,14 +14,14 @@ Status Undoable_game::check_loaded() const {
 
 void Undoable_game::clear() {
   game_ = Game_state{};
-  snapshot_ = Game_state{};
+  snapshot_ = Month_snapshot{};
   snapshot_taken_ = false;
   loaded_ = false;
 }
 
 void Undoable_game::replace(Game_state next) {
   game_ = std::move(next);
-  snapshot_ = game_;
+  copy_all_but_history(game_, snapshot_.game, snapshot_.history);
   snapshot_taken_ = false;
   loaded_ = true;
 }
@@ -39,9 +39,9 @@ std::expected<std::int64_t, std::string> Undoable_game::run_month() {
   // let go, which also hands its memory back.
   snapshot_taken_ = false;
   try {
-    snapshot_ = game_;
+    copy_all_but_history(game_, snapshot_.game, snapshot_.history);
   } catch (const std::bad_alloc&) {
-    snapshot_ = Game_state{};
+    snapshot_ = Month_snapshot{};
     return std::unexpected(out_of_memory);
   }
   snapshot_taken_ = true;
@@ -57,20 +57,24 @@ std::expected<std::int64_t, std::string> Undoable_game::run_month() {
   }
   if (!stepped) {
     // The failed month is never gone back to, so the snapshot can hand its state over.
-    std::swap(game_, snapshot_);
-    snapshot_taken_ = false;
-    if (cut_short) snapshot_ = Game_state{};
+    put_back();
+    if (cut_short) snapshot_ = Month_snapshot{};
     return std::unexpected(stepped.error());
   }
   return game_.Step;
 }
 
 std::expected<std::int64_t, std::string> Undoable_game::undo_month() {
-  if (!snapshot_taken_ || game_.Step == snapshot_.Step) return std::unexpected("cannot go back to previous step");
+  if (!snapshot_taken_ || game_.Step == snapshot_.game.Step) return std::unexpected("cannot go back to previous step");
   // Only one month can be undone: what the swap leaves in the snapshot is never restored.
-  std::swap(game_, snapshot_);
-  snapshot_taken_ = false;
+  put_back();
   return game_.Step;
+}
+
+void Undoable_game::put_back() {
+  hand_back_history(game_, snapshot_.game, snapshot_.history);
+  std::swap(game_, snapshot_.game);
+  snapshot_taken_ = false;
 }
 
 }  // namespace kavro

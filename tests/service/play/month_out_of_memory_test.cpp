@@ -97,8 +97,10 @@ TEST_F(Month_out_of_memory, FailingAtAnyAllocationLeavesTheGameExactlyAsBefore) 
 
   // The snapshot is kept from trial to trial, as the service keeps it from month to month.
   const long long stride = stride_for(month_allocations, 1500);
+  // Each trial's game is a fresh copy, as the count's was: assigned over the last trial's game, its
+  // month-by-month lists would keep the room they grew and the month would allocate less.
   for (long long allowed = 0; allowed < month_allocations; allowed += stride) {
-    game = before;
+    game = Game_state(before);
     const auto result = with_memory_for(allowed, [&] { return play_month(); });
     ASSERT_FALSE(result) << "the month completed with " << allowed << " allocations of " << month_allocations;
     ASSERT_EQ(result.error(), "out of memory");
