@@ -34,12 +34,14 @@ export const kavro_web_path = process.env.KAVRO_WEB
 const ADDRESS_LINE = /Kavro is served at (http:\/\/127\.0\.0\.1:\d+\/\?token=\S+)/;
 
 /**
- * Copies kavro-web into a new temporary folder (its data folder is the folder holding it) and starts it.
+ * Copies kavro-web into a new temporary folder (its data folder is the folder holding it) and starts it;
+ * given a folder (one a stopped server kept), starts it there again, as a restart of the game would.
  * Resolves to { url, folder, output, stop }: url is the printed address with the token, output collects
- * what the server writes (standard output and error), stop() ends it and removes the folder.
+ * what the server writes (standard output and error), stop() ends it and removes the folder, unless
+ * stop({ keep_folder: true }).
  */
-export async function start_kavro_web({ timeout_ms = 15000 } = {}) {
-  const folder = await mkdtemp(path.join(tmpdir(), 'kavro-e2e-'));
+export async function start_kavro_web({ timeout_ms = 15000, folder: given_folder = null } = {}) {
+  const folder = given_folder ?? (await mkdtemp(path.join(tmpdir(), 'kavro-e2e-')));
   const executable = path.join(folder, 'kavro-web');
   await copyFile(kavro_web_path, executable);
   await chmod(executable, 0o755);
@@ -82,12 +84,12 @@ export async function start_kavro_web({ timeout_ms = 15000 } = {}) {
     throw error;
   });
 
-  async function stop() {
+  async function stop({ keep_folder = false } = {}) {
     if (server.exitCode === null && server.signalCode === null) server.kill('SIGTERM');
     const stuck = setTimeout(() => server.kill('SIGKILL'), 5000);
     const result = await exited;
     clearTimeout(stuck);
-    await rm(folder, { recursive: true, force: true });
+    if (!keep_folder) await rm(folder, { recursive: true, force: true });
     return result;
   }
 

@@ -10,6 +10,7 @@
 #include "service/saves/autosaver.h"
 #include "service/saves/save_file.h"
 #include "service/setup/app_settings.h"
+#include "service/setup/player_settings.h"
 #include "simulation/base/status.h"
 #include "simulation/game/game_state.h"
 #include "simulation/records/all.h"
@@ -117,6 +118,12 @@ class App {
   // Why the last autosave failed, once the autosaves handed over are written; empty when it was
   // written. Waits for the disk without holding up other calls.
   std::string Get_autosave_problem();
+  // The player's settings as read from settings.json by Initial_app_load (the defaults before it),
+  // why the file was replaced by the defaults, and the saves folder.
+  Settings_state Get_settings();
+  // Checks the settings and writes them to settings.json; they then count at once (a market size
+  // from the next game on). Settings with a fault, or a file that cannot be written, change nothing.
+  [[nodiscard]] Status Set_settings(Player_settings settings);
 
   // Returns once the autosave of the last month is on disk (tests and shutting down). Not
   // published to the page.
@@ -133,7 +140,9 @@ class App {
   Game_state game;                           ///< the running game; all zero until the first new game
   bool game_loaded = false;                  ///< true once a game has been made
   Sim_config config;                         ///< the configuration read from sim_config.json
-  std::int64_t autosave_games_ = App_settings{}.Autosave_games;  ///< from config.json: games whose autosaves are kept
+  std::filesystem::path settings_path_;      ///< settings.json of the data folder
+  Player_settings settings_;                 ///< the player's settings, from settings_path_
+  std::string settings_problem_;             ///< why settings.json was replaced by the defaults; empty when it was not
   // The game as it was just before the last month. Restoring swaps it back into `game`, so after
   // a restore (a failed month or a revert) it holds nothing to go back to.
   Game_state step_snapshot;
