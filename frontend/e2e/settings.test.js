@@ -114,14 +114,23 @@ test('each setting changes what it says, and all of them are read again after a 
 test('a value out of range is refused with its reason and the setting stays as it was', async () => {
   const page = await open_menu();
   const panel = await open_settings(page);
-  await set_field(page, panel, 'market_size', 50);
-  const popup = page.locator('.popup_layer', { hasText: 'Market_size must be 0 or from 100000 to 10000000' });
-  await popup.waitFor();
-  expect(await popup.locator('h3').textContent()).toBe('The setting was not changed');
-  await popup.getByRole('button', { name: 'OK' }).click();
-  await expect.poll(() => page.locator('.popup_layer').count()).toBe(0);
-  expect(await panel.locator('[name=market_size]').inputValue()).toBe('');
-  expect((await service(page, 'Get_settings')).Settings.Market_size).toBe(0);
+  const before = (await service(page, 'Get_settings')).Settings;
+  const cases = [
+    ['market_size', '50', 'Market_size must be 0 or from 100000 to 10000000', ''],
+    ['autosave_games', 'lots', '"lots" is not a whole number', String(before.Autosave_games)],
+    ['turn_timer', '5', 'Turn_timer_seconds must be 0 or from 15 to 3600', ''],
+    ['player_name', '   ', 'player name must not be empty', before.Player_name],
+  ];
+  for (const [name, typed, reason, shown] of cases) {
+    await set_field(page, panel, name, typed);
+    const popup = page.locator('.popup_layer', { hasText: reason });
+    await popup.waitFor();
+    expect(await popup.locator('h3').textContent()).toBe('The setting was not changed');
+    await popup.getByRole('button', { name: 'OK' }).click();
+    await expect.poll(() => page.locator('.popup_layer').count()).toBe(0);
+    expect(await panel.locator(`[name=${name}]`).inputValue()).toBe(shown);
+  }
+  expect((await service(page, 'Get_settings')).Settings).toEqual(before);
 });
 
 test('a broken settings.json is named to the player, kept aside and replaced by the defaults', async () => {
