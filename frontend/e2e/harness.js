@@ -38,15 +38,15 @@ const ADDRESS_LINE = /Kavro is served at (http:\/\/127\.0\.0\.1:\d+\/\?token=\S+
  * given a folder (one a stopped server kept), starts it there again, as a restart of the game would.
  * Resolves to { url, folder, output, stop }: url is the printed address with the token, output collects
  * what the server writes (standard output and error), stop() ends it and removes the folder, unless
- * stop({ keep_folder: true }).
+ * stop({ keep_folder: true }). env: variables to set for the server beside the test's own.
  */
-export async function start_kavro_web({ timeout_ms = 15000, folder: given_folder = null } = {}) {
+export async function start_kavro_web({ timeout_ms = 15000, folder: given_folder = null, env = {} } = {}) {
   const folder = given_folder ?? (await mkdtemp(path.join(tmpdir(), 'kavro-e2e-')));
   const executable = path.join(folder, 'kavro-web');
   await copyFile(kavro_web_path, executable);
   await chmod(executable, 0o755);
 
-  const server = spawn(executable, [], { cwd: folder, stdio: ['ignore', 'pipe', 'pipe'] });
+  const server = spawn(executable, [], { cwd: folder, stdio: ['ignore', 'pipe', 'pipe'], env: { ...process.env, ...env } });
   const output = [];
   // A test worker torn down before stop() (a timeout, a crash) must not leave the server running.
   const kill_on_exit = () => server.kill('SIGKILL');

@@ -1,6 +1,7 @@
 // The Settings screen in Chromium against kavro-web: each setting changes what it says, is kept in
 // settings.json across a restart, and a broken file or a refused value is told to the player.
-import { readFile, writeFile } from 'node:fs/promises';
+import { chmod, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { afterEach, expect, test } from 'vitest';
 import { start_from_setup } from './game/game_page.js';
@@ -16,9 +17,9 @@ afterEach(async () => {
   browser = server = undefined;
 });
 
-/** Starts kavro-web (in `folder` when given, as a restart) and opens the page on its main menu. */
-async function open_menu(folder = null) {
-  server = await start_kavro_web({ folder });
+/** Starts kavro-web (in `folder` when given, as a restart; with `env` set) and opens the page on its main menu. */
+async function open_menu(folder = null, env = {}) {
+  server = await start_kavro_web({ folder, env });
   browser ??= await launch_browser();
   const { page } = await open_page(browser);
   await page.goto(server.url);
@@ -152,4 +153,29 @@ test('a broken settings.json is named to the player, kept aside and replaced by 
   expect((await service(page, 'Get_settings')).Settings).toEqual(defaults);
   expect(await page.evaluate(() => document.documentElement.classList.contains('reduced_motion'))).toBe(false);
   expect(await readFile(`${settings_file()}.broken`, 'utf8')).toBe('{"Page_scale": 400, "Reduced_motion": true}');
+});
+
+test('"Open" hands the saves folder to the file manager; without one the reason is told', async () => {
+  // A stand-in for xdg-open, alone on the server's PATH, writes down the folder it was given.
+  const bin = await mkdtemp(path.join(tmpdir(), 'kavro-e2e-bin-'));
+  try {
+    const opened = path.join(bin, 'opened.txt');
+    await writeFile(path.join(bin, 'xdg-open'), `#!/bin/sh\nprintf '%s' "$1" > '${opened}'\n`);
+    await chmod(path.join(bin, 'xdg-open'), 0o755);
+    let page = await open_menu(null, { PATH: bin });
+    let panel = await open_settings(page);
+    await panel.getByRole('button', { name: 'Open' }).click();
+    await expect.poll(() => readFile(opened, 'utf8').catch(() => '')).toBe(path.join(server.folder, 'saves'));
+
+    const folder = server.folder;
+    await server.stop({ keep_folder: true });
+    page = await open_menu(folder, { PATH: path.join(bin, 'nothing') });
+    panel = await open_settings(page);
+    await panel.getByRole('button', { name: 'Open' }).click();
+    const popup = page.locator('.popup_layer', { hasText: 'the saves folder could not be opened: xdg-open could not be started' });
+    await popup.waitFor();
+    expect(await popup.locator('h3').textContent()).toBe('The saves folder could not be opened');
+  } finally {
+    await rm(bin, { recursive: true, force: true });
+  }
 });

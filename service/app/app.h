@@ -124,6 +124,8 @@ class App {
   // Checks the settings and writes them to settings.json; they then count at once (a market size
   // from the next game on). Settings with a fault, or a file that cannot be written, change nothing.
   [[nodiscard]] Status Set_settings(Player_settings settings);
+  // Opens the saves folder (made first when there is none) in the desktop's file manager.
+  [[nodiscard]] Status Open_saves_folder();
 
   // Returns once the autosave of the last month is on disk (tests and shutting down). Not
   // published to the page.

@@ -68,7 +68,8 @@ TEST_F(App_test, PublishesEveryMethodInDefinitionOrder) {
                                                       "Delete_save",
                                                       "Get_autosave_problem",
                                                       "Get_settings",
-                                                      "Set_settings"}));
+                                                      "Set_settings",
+                                                      "Open_saves_folder"}));
   EXPECT_EQ(ok("Greet", "[\"Ada\"]"), "\"Hello Ada, It's show time!\"");
 }
 
