@@ -1,14 +1,33 @@
-// Running and undoing a month of the game with the snapshot that makes the month all or nothing.
-#include "service/play/monthly_step.h"
+// Undoable_game: running, undoing and replacing the game with the snapshot that makes a month all
+// or nothing.
+#include "service/play/undoable_game.h"
 
 #include <cstdio>
 #include <new>
-#include <utility>
 
 namespace kavro {
 
-std::expected<std::int64_t, std::string> trigger_month(Game_with_undo state) {
-  for (const bool submitted : state.game.Decisions_submitted) {
+Status Undoable_game::check_loaded() const {
+  if (!loaded_) return error("game hasn't loaded yet");
+  return {};
+}
+
+void Undoable_game::clear() {
+  game_ = Game_state{};
+  snapshot_ = Game_state{};
+  snapshot_taken_ = false;
+  loaded_ = false;
+}
+
+void Undoable_game::replace(Game_state next) {
+  game_ = std::move(next);
+  snapshot_ = game_;
+  snapshot_taken_ = false;
+  loaded_ = true;
+}
+
+std::expected<std::int64_t, std::string> Undoable_game::run_month() {
+  for (const bool submitted : game_.Decisions_submitted) {
     if (!submitted) return std::unexpected("not all companies' decisions have been submitted");
     std::fputs("decisions_loaded: true", stdout);
   }
@@ -18,47 +37,40 @@ std::expected<std::int64_t, std::string> trigger_month(Game_with_undo state) {
   // one to undo, whether this month runs or fails.
   // What a copy or a month cut short by a lack of memory leaves behind is not used again: it is
   // let go, which also hands its memory back.
-  state.step_snapshot_taken = false;
+  snapshot_taken_ = false;
   try {
-    state.step_snapshot = state.game;
+    snapshot_ = game_;
   } catch (const std::bad_alloc&) {
-    state.step_snapshot = Game_state{};
+    snapshot_ = Game_state{};
     return std::unexpected(out_of_memory);
   }
-  state.step_snapshot_taken = true;
+  snapshot_taken_ = true;
   // A month may run out of memory in any phase, half way through changing the game; the snapshot
   // puts all of it back, exactly as for a month that fails with an error text.
   Status stepped;
   bool cut_short = false;
   try {
-    stepped = state.game.Simulate_step();
+    stepped = game_.Simulate_step();
   } catch (const std::bad_alloc&) {
     stepped = error(out_of_memory);
     cut_short = true;
   }
   if (!stepped) {
     // The failed month is never gone back to, so the snapshot can hand its state over.
-    std::swap(state.game, state.step_snapshot);
-    state.step_snapshot_taken = false;
-    if (cut_short) state.step_snapshot = Game_state{};
+    std::swap(game_, snapshot_);
+    snapshot_taken_ = false;
+    if (cut_short) snapshot_ = Game_state{};
     return std::unexpected(stepped.error());
   }
-  return state.game.Step;
+  return game_.Step;
 }
 
-void prepare_snapshot(Game_with_undo state) {
-  state.step_snapshot = state.game;
-  state.step_snapshot_taken = false;
-}
-
-std::expected<std::int64_t, std::string> revert_month(Game_with_undo state) {
-  if (!state.step_snapshot_taken || state.game.Step == state.step_snapshot.Step) {
-    return std::unexpected("cannot go back to previous step");
-  }
+std::expected<std::int64_t, std::string> Undoable_game::undo_month() {
+  if (!snapshot_taken_ || game_.Step == snapshot_.Step) return std::unexpected("cannot go back to previous step");
   // Only one month can be undone: what the swap leaves in the snapshot is never restored.
-  std::swap(state.game, state.step_snapshot);
-  state.step_snapshot_taken = false;
-  return state.game.Step;
+  std::swap(game_, snapshot_);
+  snapshot_taken_ = false;
+  return game_.Step;
 }
 
 }  // namespace kavro
