@@ -16,6 +16,7 @@
 #include "simulation/base/random.h"
 #include "simulation/base/workers.h"
 #include "simulation/market/chunk_schedule.h"
+#include "simulation/market/month_market.h"
 #include "simulation/market/population.h"
 #include "simulation/market/purchase_rules.h"
 
@@ -62,6 +63,10 @@ struct Record_statistics {
   }
   void add_demand(std::size_t k, std::int64_t n) { list[k].Product_demand += n; }
   void add_sold(std::size_t k, std::int64_t n) { list[k].Products_sold += n; }
+  // One customer's record is bought for one at a time (tools and tests): its reasons count nothing.
+  void add_reasons(std::size_t, lanes::Mask, lanes::Mask, lanes::Mask) {}
+  void add_choice(std::size_t, std::int64_t) {}
+  void add_unserved(std::int64_t) {}
 };
 
 // ---- The packed customer as the purchase rules see it ----
@@ -105,12 +110,21 @@ struct Chunk_statistics {
   std::vector<std::array<lanes::Doubles, std::tuple_size_v<market::Rating>>> rating_sums;
   std::vector<std::int64_t> demand, sold;  ///< per company
   std::int64_t missing = 0;                ///< Base_need minus the units owned after the month, summed over the chunk
+  // Per block, the customers who found each offer without stock, out of reach and rated at or
+  // above their threshold: as masks of -1 a lane, subtracted, so a chunk's 1,024 customers fit.
+  std::vector<std::array<lanes::Mask, 3>> reasons;
+  std::vector<std::int64_t> chose, bought;  ///< per company: customers who chose it, and of those who took units
+  std::int64_t unserved = 0, unserved_units = 0;
 
   void clear(std::size_t companies) {
     rating_sums.assign(market::block_count(companies), {});
     demand.assign(companies, 0);
     sold.assign(companies, 0);
     missing = 0;
+    reasons.assign(market::block_count(companies), {});
+    chose.assign(companies, 0);
+    bought.assign(companies, 0);
+    unserved = unserved_units = 0;
   }
   // Every lane is added, in stock or not: a company out of stock has 0 in every term, and +0
   // added to a sum that began at +0 leaves it as it was, bit for bit.
@@ -123,11 +137,53 @@ struct Chunk_statistics {
   }
   void add_demand(std::size_t k, std::int64_t n) { demand[k] += n; }
   void add_sold(std::size_t k, std::int64_t n) { sold[k] += n; }
+  void add_reasons(std::size_t block, lanes::Mask stocked, lanes::Mask in_stock, lanes::Mask eligible) {
+    std::array<lanes::Mask, 3>& counts = reasons[block];
+    counts[0] -= ~stocked;
+    counts[1] -= stocked & ~in_stock;
+    counts[2] -= eligible;
+  }
+  void add_choice(std::size_t k, std::int64_t units) {
+    chose[k] += 1;
+    bought[k] += units > 0 ? 1 : 0;
+  }
+  void add_unserved(std::int64_t need) {
+    unserved += 1;
+    unserved_units += need;
+  }
+  // The chunk's customers by reason for company k, out of `customers`.
+  Customer_counts counts(std::size_t k, std::int64_t customers) const {
+    const std::array<lanes::Mask, 3>& lane = reasons[k / market::block_width];
+    const std::size_t l = k % market::block_width;
+    const std::int64_t eligible = lane[2][l];
+    Customer_counts counted;
+    counted.Sold_out = lane[0][l];
+    counted.Above_price = lane[1][l];
+    counted.Below_threshold = customers - counted.Sold_out - counted.Above_price - eligible;
+    counted.Rated_first = chose[k];
+    counted.Preferred_other = eligible - chose[k];
+    counted.Bought = bought[k];
+    return counted;
+  }
 };
+
+// Adds the counts of one chunk to the month's.
+void add_counts(Customer_counts& sum, const Customer_counts& part) {
+  sum.Rated_first += part.Rated_first;
+  sum.Bought += part.Bought;
+  sum.Sold_out += part.Sold_out;
+  sum.Above_price += part.Above_price;
+  sum.Below_threshold += part.Below_threshold;
+  sum.Preferred_other += part.Preferred_other;
+}
 
 Economy_result zeroed_result(std::size_t companies) {
   return {List<FinanceReportEntry>(std::vector<FinanceReportEntry>(companies)),
-          List<Purchasing_statistics>(std::vector<Purchasing_statistics>(companies + 1)), 0, Status{}};
+          List<Purchasing_statistics>(std::vector<Purchasing_statistics>(companies + 1)),
+          0,
+          Status{},
+          0,
+          List<Customer_counts>(std::vector<Customer_counts>(companies))};
 }
 
 FinanceReportEntry sales_entry(std::int64_t sold, float price) {
@@ -175,36 +231,17 @@ Economy_result Population::simulate_economy(const List<Company>& companies, Exte
                                             std::uint64_t seed, const Rules& rules) {
   const std::size_t company_count = companies.size();
   const std::int64_t customers = size();
-  std::vector<Offer> offers;
-  offers.reserve(company_count);
-  std::vector<Offer> offers_in_market;  // for the average price and merit: a bankrupt company's is gone
+  const std::vector<Offer> offers = offers_as_seen(companies, rules);
   std::vector<std::int64_t> stock(company_count);
-  for (std::size_t k = 0; k < company_count; ++k) {
-    offers.push_back(companies[k].Offer);
-    offers.back().Product.Coolness_factor += promotion_appeal(companies[k].Offer.Marketing_strength, rules);
-    // A bankrupt company sells nothing more: without stock it is not rated.
-    stock[k] = companies[k].Bankrupt ? 0 : companies[k].Items_in_storage;
-    if (!companies[k].Bankrupt) offers_in_market.push_back(offers.back());
-  }
+  // A bankrupt company sells nothing more: without stock it is not rated.
+  for (std::size_t k = 0; k < company_count; ++k) stock[k] = companies[k].Bankrupt ? 0 : companies[k].Items_in_storage;
   if (!(factors.Economic_situation_index > 0)) {
     Economy_result result = zeroed_result(company_count);
     result.status = error("economic_situation_index cannot be 0");
     return result;
   }
-  const std::span<const Offer> priced = offers_in_market.empty() ? offers : offers_in_market;
-  const float average = market::average_price(priced);
-  market::Customer_terms pay;
-  if (market::remembers_price_level(rules)) {
-    pay.price_level = market::remembered_price_level(factors.Price_level, average, rules);
-  }
-  if (rules.Price_tolerance > 0) {
-    pay.price_level = pay.price_level > 0 ? pay.price_level : average;
-    pay.mean_merit = market::mean_merit(priced);
-    pay.tolerance = rules.Price_tolerance;
-    pay.worth_elasticity = rules.Worth_elasticity;
-  }
-  pay.brand_taste = rules.Brand_taste;
-  const market::Market market = market::make_market(offers, average, factors.Economic_situation_index, pay);
+  const Month_market month = month_market(companies, offers, factors, rules);
+  const market::Market& market = month.market;
   const auto started = std::chrono::steady_clock::now();
 
   const std::int64_t chunks = chunk_count(customers);
@@ -269,18 +306,25 @@ Economy_result Population::simulate_economy(const List<Company>& companies, Exte
                duration_text(std::chrono::steady_clock::now() - started).c_str());
 
   Economy_result result = zeroed_result(company_count);
-  result.price_level = market::remembers_price_level(rules) ? pay.price_level : 0.0f;
+  result.price_level = month.price_level;
   std::int64_t missing = 0;
-  for (const Chunk_statistics& part : chunk_statistics) missing += part.missing;
+  for (const Chunk_statistics& part : chunk_statistics) {
+    missing += part.missing;
+    result.customers_unserved += part.unserved;
+    result.units_unserved += part.unserved_units;
+  }
   result.missing_products = static_cast<double>(missing);
   Purchasing_statistics& total = result.statistics[company_count];
   for (std::size_t k = 0; k < company_count; ++k) {
     Purchasing_statistics& s = result.statistics[k];
     std::array<double, std::tuple_size_v<market::Rating>> sums{};
-    for (const Chunk_statistics& part : chunk_statistics) {
+    for (std::size_t chunk = 0; chunk < chunk_statistics.size(); ++chunk) {
+      const Chunk_statistics& part = chunk_statistics[chunk];
       s.Products_sold += part.sold[k];
       s.Product_demand += part.demand[k];
       for (std::size_t t = 0; t < sums.size(); ++t) sums[t] += part.rating_sum(k, t);
+      const Interval range = chunk_customers(static_cast<std::int64_t>(chunk), customers);
+      add_counts(result.customer_counts[k], part.counts(k, range.Stop_before - range.Start));
     }
     total.Products_sold += s.Products_sold;
     total.Product_demand += s.Product_demand;
@@ -289,7 +333,7 @@ Economy_result Population::simulate_economy(const List<Company>& companies, Exte
       s.*market::rating_fields[t] = customers > 0 ? static_cast<float>(sums[t] / static_cast<double>(customers)) : 0.0f;
       total.*market::rating_fields[t] += s.*market::rating_fields[t];
     }
-    result.sales_entries[k] = sales_entry(s.Products_sold, offers[k].Price);
+    result.sales_entries[k] = sales_entry(s.Products_sold, companies[k].Offer.Price);
   }
   // The market's averages are the plain mean of the companies' averages.
   if (company_count > 0) {
