@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "simulation/market/month_market.h"
+#include "simulation/market/month_offers.h"
 #include "simulation/market/population.h"
 #include "simulation/market/purchase_rules.h"
 
@@ -90,18 +90,25 @@ List<Demand_point> Population::demand_at_prices(const List<Company>& companies, 
     }
   }
   const double scale = static_cast<double>(customers) / static_cast<double>(sample.size());
-  std::vector<Offer> offers = offers_as_seen(companies, rules);
+  List<Company> priced(std::vector<Company>(companies.size()));
+  for (std::size_t k = 0; k < companies.size(); ++k) {
+    // The offer and standing of each company is all the market reads of it.
+    priced[k].Offer = companies[k].Offer;
+    priced[k].Bankrupt = companies[k].Bankrupt;
+  }
   Unlimited_stock stock{companies};
   market::Scratch scratch;
   for (const double price : prices) {
-    offers[company].Price = static_cast<float>(price);
-    const Month_market month = month_market(companies, offers, factors, rules);
+    priced[company].Offer.Price = static_cast<float>(price);
+    const Month_offers month = month_offers(priced, factors.Price_level, rules);
+    const market::Market market =
+        market::make_market(month.offers, month.average_price, factors.Economic_situation_index, month.pay);
     Demand_of demand{company};
     // The same draws at every price, so ties are broken alike and the curve does not jitter.
     random::Stream stream(seed);
     for (const Sample& taken : sample) {
       Sampled_customer customer(taken, loyalties, loyalty_stride);
-      market::purchase(month.market, stock, demand, customer, stream, scratch);
+      market::purchase(market, stock, demand, customer, stream, scratch);
     }
     curve.push_back({price, std::round(demand.units * scale), std::round(demand.customers * scale)});
   }

@@ -8,7 +8,7 @@
 #include "simulation/game/generation.h"
 #include "simulation/market/population.h"
 #include "tests/simulation/market/market_fixtures.h"
-#include "tests/simulation/shipped_config.h"
+#include "tests/support/shipped_settings.h"
 
 namespace kavro {
 namespace {
