@@ -102,20 +102,22 @@ describe('focus and dragging', () => {
     const { page } = await session.new_game();
     for (const title of ['Finances', 'Marketing', 'Production']) await open_window(page, title);
     const start = await frame_box(page, 'Production');
+    const marketing_start = await frame_box(page, 'Marketing');
 
     await drag_by(page, await title_bar_point(page, 'Production'), 400, 0);
-    expect(await frame_box(page, 'Production')).toMatchObject({ x: start.x + 400, y: 0 });
+    expect(await frame_box(page, 'Production')).toMatchObject({ x: start.x + 400, y: start.y });
     await drag_by(page, await title_bar_point(page, 'Marketing'), 0, 200);
-    expect(await frame_box(page, 'Marketing')).toMatchObject({ x: start.x, y: 200 });
+    expect(await frame_box(page, 'Marketing')).toMatchObject({ x: marketing_start.x, y: marketing_start.y + 200 });
     expect(await window_levels(page)).toEqual([
       ['Finances', 0, 1],
       ['Marketing', 1, 3],
       ['Production', 2, 2],
     ]);
 
-    // Only the top-left corner of Finances is still uncovered.
+    // Only the top of Finances is still uncovered.
+    const finances = await frame_box(page, 'Finances');
     const desktop = await page.locator('.desktop').boundingBox();
-    await page.mouse.click(desktop.x + start.x + 100, desktop.y + 100);
+    await page.mouse.click(desktop.x + finances.x + 100, desktop.y + finances.y + 100);
     expect(await window_levels(page)).toEqual([
       ['Finances', 0, 3],
       ['Marketing', 1, 2],

@@ -78,7 +78,7 @@ export async function start_session() {
 /** Slides the drawer into view and presses one of its buttons. */
 export async function press_drawer_button(page, label) {
   await page.mouse.move(5, 450);
-  const button = page.locator('.game_interface > .sidebar .sidebar_button', { hasText: label });
+  const button = page.locator('.game_interface > .sidebar .sidebar_button', { hasText: new RegExp(`^${label}$`) });
   await page.waitForFunction(() => document.querySelector('.game_interface > .sidebar').getBoundingClientRect().left >= 0);
   await button.click();
 }
