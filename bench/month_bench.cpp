@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "bench_support.h"
+#include "service/play/market_research.h"
 #include "service/play/undoable_game.h"
 #include "service/setup/rules_settings.h"
 #include "simulation/game/generation.h"
@@ -50,6 +51,19 @@ BENCHMARK(BM_Month)
     ->ArgsProduct({{100'000, 1'000'000, 10'000'000}, {1, 4, 8}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The Market window's query after a month: the counts, the population's average weights and the
+// demand curve. Args: customers, companies. Timed: the query; compare with BM_Month's month.
+void BM_MarketResearch(benchmark::State& state) {
+  Game_state game = New_game(state.range(1), "bench", shipped_config_with_population(state.range(0))).value();
+  for (Decisionsold& decisions : game.Current_decisions) decisions = month_decisions();
+  {
+    Quiet_trace quiet;
+    if (!game.Simulate_step()) state.SkipWithError("the month failed");
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(market_research(game, 0));
+}
+BENCHMARK(BM_MarketResearch)->Args({1'000'000, 8})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The first month after a new game, as a player meets it: the game was just made (its memory is
 // fresh) and started as the service starts one. Args: customers, companies. Timed: the month.

@@ -129,12 +129,15 @@ export function launch_browser() {
 }
 
 /**
- * Opens a page of 1440x900 (the window's size) that records its console and its service calls.
+ * Opens a page of 1440x900 (the window's size) that records its console and its service calls; the
+ * first-game guide stays dismissed unless show_guide is set.
  * console_lines holds { type, text, values } in order (values: the logged arguments as JSON values);
  * calls holds the names of the service methods the page called, in order.
  */
-export async function open_page(browser) {
+export async function open_page(browser, { show_guide = false } = {}) {
   const page = await browser.newPage({ viewport: { width: 1440, height: 900 } });
+  // The first-game guide covers a corner of the desktop; only the tests of the guide keep it.
+  if (!show_guide) await page.addInitScript(() => localStorage.setItem('kavro.guide_dismissed', 'yes'));
   const console_lines = [];
   const calls = [];
   const pending = [];

@@ -15,6 +15,7 @@
 #include "simulation/base/status.h"
 #include "simulation/game/game_state.h"
 #include "simulation/records/all.h"
+#include "simulation/records/market_research.h"
 
 namespace kavro {
 
@@ -103,6 +104,10 @@ class App {
   [[nodiscard]] std::expected<List<League_row>, std::string> Get_league_table(std::int64_t step);
   // Every company's market share in every simulated month.
   [[nodiscard]] std::expected<List<Market_share_series>, std::string> Get_market_share_history();
+  // The market's research of the last month for company `company`: why customers bought or
+  // passed over every offer, what they value, the demand left unmet and the company's demand at
+  // other prices.
+  [[nodiscard]] std::expected<Market_research, std::string> Get_market_research(std::int64_t company);
   // Whether the game has ended, and every company ranked by score.
   [[nodiscard]] std::expected<Game_result, std::string> Get_game_result();
   // Saves the running game as `name` in the saves folder, replacing a save of that name.

@@ -1,9 +1,10 @@
 // App: a game from the new-game setup, and the market seen from outside (league table, shares,
-// the end of the game).
+// the market's research, the end of the game).
 #include <utility>
 
 #include "service/app/app.h"
 #include "service/app/check_request.h"
+#include "service/play/market_research.h"
 #include "service/saves/save_names.h"
 #include "service/setup/rules_settings.h"
 #include "simulation/game/generation.h"
@@ -54,6 +55,12 @@ std::expected<List<Market_share_series>, std::string> App::Get_market_share_hist
   std::lock_guard lock(mutex_);
   if (Status loaded = played_.check_loaded(); !loaded) return std::unexpected(loaded.error());
   return market_share_history(game());
+}
+
+std::expected<Market_research, std::string> App::Get_market_research(std::int64_t company) {
+  std::lock_guard lock(mutex_);
+  if (Status valid = check_company(played_, company); !valid) return std::unexpected(valid.error());
+  return market_research(game(), static_cast<std::size_t>(company));
 }
 
 std::expected<Game_result, std::string> App::Get_game_result() {

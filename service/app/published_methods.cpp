@@ -34,6 +34,7 @@ Method_table::Method_table(App& app) : app_(app) {
   add("Get_rivals", &App::Get_rivals);
   add("Get_league_table", &App::Get_league_table);
   add("Get_market_share_history", &App::Get_market_share_history);
+  add("Get_market_research", &App::Get_market_research);
   add("Get_game_result", &App::Get_game_result);
   add("Save_game", &App::Save_game);
   add("Load_game", &App::Load_game);

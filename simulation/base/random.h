@@ -71,7 +71,8 @@ enum class Purpose : std::uint64_t {
   market = 2,
   company_month = 3,
   new_companies = 4,
-  starting_units = 5
+  starting_units = 5,
+  market_research = 6
 };
 
 // The seed of the game's stream for `purpose` in `month` with `index`.

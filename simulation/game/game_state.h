@@ -42,6 +42,9 @@ struct Game_state {
   Sim_config Config;         ///< the settings the game was made with
   std::int64_t Game_id = 0;  ///< tells games apart (autosave slots); 0 for none
   unsigned workers = 0;      ///< the market's workers at once, 0: one per logical processor; never changes a month
+  // Internal: the market's counts of the last month, for the Market window. Not saved: they are
+  // as large as a report of every company and can be counted again by playing a month.
+  Market_counts market_counts;
 
   // Everything of the game but the population, in order: what a save stores field by field.
   // The population is stored apart (its profiles come back from Seed and Config).

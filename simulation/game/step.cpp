@@ -157,6 +157,8 @@ Status Game_state::Simulate_step() {
       random::stream_seed(static_cast<std::uint64_t>(Seed), random::Purpose::market, Step, 0), Rules);
   if (!economy.status) return economy.status;
   External_factors.Price_level = economy.price_level;
+  market_counts = {Step, Population.size(), std::move(economy.customer_counts), economy.customers_unserved,
+                   economy.units_unserved};
   std::fputs("Simulatig economy done!\n", stderr);
   std::fputs("================ Compiling reports =============== \n", stderr);
 

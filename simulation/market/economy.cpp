@@ -53,6 +53,10 @@ struct Record_statistics {
   }
   void add_demand(std::size_t k, std::int64_t n) { list[k].Product_demand += n; }
   void add_sold(std::size_t k, std::int64_t n) { list[k].Products_sold += n; }
+  // One customer's record is bought for one at a time (tools and tests): its reasons count nothing.
+  void add_reasons(std::size_t, lanes::Mask, lanes::Mask, lanes::Mask) {}
+  void add_choice(std::size_t, std::int64_t) {}
+  void add_unserved(std::int64_t) {}
 };
 
 }  // namespace

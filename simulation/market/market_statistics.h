@@ -21,12 +21,21 @@ struct Chunk_statistics {
   std::vector<std::array<lanes::Doubles, std::tuple_size_v<market::Rating>>> rating_sums;
   std::vector<std::int64_t> demand, sold;  ///< per company
   std::int64_t missing = 0;                ///< Base_need minus the units owned after the month, summed over the chunk
+  // Per block, the customers who found each offer without stock, out of reach and rated at or
+  // above their threshold: as masks of -1 a lane, subtracted, so a chunk's 1,024 customers fit.
+  std::vector<std::array<lanes::Mask, 3>> reasons;
+  std::vector<std::int64_t> chose, bought;  ///< per company: customers who chose it, and of those who took units
+  std::int64_t unserved = 0, unserved_units = 0;
 
   void clear(std::size_t companies) {
     rating_sums.assign(market::block_count(companies), {});
     demand.assign(companies, 0);
     sold.assign(companies, 0);
     missing = 0;
+    reasons.assign(market::block_count(companies), {});
+    chose.assign(companies, 0);
+    bought.assign(companies, 0);
+    unserved = unserved_units = 0;
   }
   // Every lane is added, in stock or not: a company out of stock has 0 in every term, and +0
   // added to a sum that began at +0 leaves it as it was, bit for bit.
@@ -39,6 +48,22 @@ struct Chunk_statistics {
   }
   void add_demand(std::size_t k, std::int64_t n) { demand[k] += n; }
   void add_sold(std::size_t k, std::int64_t n) { sold[k] += n; }
+  void add_reasons(std::size_t block, lanes::Mask stocked, lanes::Mask in_stock, lanes::Mask eligible) {
+    std::array<lanes::Mask, 3>& counts = reasons[block];
+    counts[0] -= ~stocked;
+    counts[1] -= stocked & ~in_stock;
+    counts[2] -= eligible;
+  }
+  void add_choice(std::size_t k, std::int64_t units) {
+    chose[k] += 1;
+    bought[k] += units > 0 ? 1 : 0;
+  }
+  void add_unserved(std::int64_t need) {
+    unserved += 1;
+    unserved_units += need;
+  }
+  // The chunk's `customers` by reason for company k.
+  Customer_counts counts(std::size_t k, std::int64_t customers) const;
 };
 
 // A month's result with every figure 0, for `companies` companies and the market's total.

@@ -48,7 +48,23 @@ Population::Population(std::shared_ptr<const Customer_profiles> profiles)
     : profiles_(std::move(profiles)),
       owned_count_(Packed_array<std::uint32_t>::mapped_zeroed(profiles_->profiles.size())),
       units_(Packed_array<Packed_unit>::mapped_zeroed(
-          static_cast<std::size_t>(profiles_->unit_offsets[profiles_->profiles.size()]))) {}
+          static_cast<std::size_t>(profiles_->unit_offsets[profiles_->profiles.size()]))) {
+  // Once, while the profiles are new: the profiles never change, and a pass over them all would
+  // cost a Market window's query as much as a month's market.
+  double price = 0, quality = 0, ecology = 0, durability = 0, promotion = 0, value = 0;
+  for (const Customer_profile& c : profiles_->profiles.span()) {
+    price += c.Price_preference;
+    quality += c.Quality_preference;
+    ecology += c.Ecology_preference;
+    durability += c.Durabilty_preference;
+    promotion += c.Coolness_preference;
+    value += c.Bang_for_buck_preference;
+  }
+  const double n = std::max<double>(static_cast<double>(profiles_->profiles.size()), 1);
+  preference_means_ = {static_cast<float>(price / n),     static_cast<float>(quality / n),
+                       static_cast<float>(ecology / n),   static_cast<float>(durability / n),
+                       static_cast<float>(promotion / n), static_cast<float>(value / n)};
+}
 
 Population::Population(std::span<const Customer> customers) : Population(pack_profiles(customers)) {
   for (std::size_t i = 0; i < customers.size(); ++i) {

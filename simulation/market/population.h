@@ -16,6 +16,7 @@
 #include "simulation/records/external_factors.h"
 #include "simulation/records/finance.h"
 #include "simulation/records/list.h"
+#include "simulation/records/market_research.h"
 #include "simulation/records/reports.h"
 
 namespace kavro {
@@ -42,6 +43,9 @@ struct [[nodiscard]] Economy_result {
   double missing_products = 0;             ///< the sum over all customers of Base_need minus the units they own
   Status status;                           ///< the error when the step could not run
   float price_level = 0;                   ///< the price level customers remembered; 0 when they remember none
+  List<Customer_counts> customer_counts;   ///< one per company: why customers bought it or passed it over
+  std::int64_t customers_unserved = 0;     ///< customers who found no offer they would buy
+  std::int64_t units_unserved = 0;         ///< the units those customers were missing
 };
 
 // The part of a customer that never changes once the game is made.
@@ -143,6 +147,18 @@ class Population {
   Economy_result simulate_economy(const List<Company>& companies, External_factors factors, unsigned workers = 0,
                                   std::uint64_t seed = random::fresh_seed(), const Rules& rules = Rules{});
 
+  // The demand for company `company`'s offer at each of `prices` in the coming month, every other
+  // offer as it stands and every offer in stock: per price, the customers who would choose it and
+  // the units they want after their units wear out. Read from at most `most_customers` customers
+  // in runs spread over the population and scaled to the whole; ties are drawn from `seed`.
+  // Changes nothing.
+  List<Demand_point> demand_at_prices(const List<Company>& companies, std::size_t company,
+                                      std::span<const double> prices, const External_factors& factors,
+                                      const Rules& rules, std::int64_t most_customers, std::uint64_t seed) const;
+
+  // The customers' average preferences: the weight the average customer gives each merit.
+  const Market_weights& preference_means() const { return preference_means_; }
+
   friend bool operator==(const Population& a, const Population& b);
 
  private:
@@ -151,6 +167,7 @@ class Population {
   std::shared_ptr<const Customer_profiles> profiles_;
   Packed_array<std::uint32_t> owned_count_;  ///< units each customer owns
   Packed_array<Packed_unit> units_;          ///< every customer's units, in its room
+  Market_weights preference_means_;          ///< from the profiles, when they are made
 };
 
 }  // namespace kavro

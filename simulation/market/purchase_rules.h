@@ -290,7 +290,11 @@ struct Scratch {
 //  Stock:         available(k) (false past the last company), take(k, wanted) -> units granted
 //  Statistics:    add_ratings(block, Block_rating, in_stock), add_demand(k, n), add_sold(k, n);
 //                 a company out of stock or beyond the customer's reach has every term 0 in
-//                 the block, and adds nothing
+//                 the block, and adds nothing;
+//                 add_reasons(block, stocked, in_stock, eligible): per lane, whether the offer had
+//                 stock, was also within reach, and was also rated at or above the threshold;
+//                 add_choice(k, bought): the customer could buy offer k, chose it and took
+//                 `bought` units; add_unserved(need): it found no offer it would buy
 template <class Customer_view, class Stock, class Statistics>
 void purchase(const Market& market, Stock& stock, Statistics& statistics, Customer_view& customer,
               random::Stream& stream, Scratch& scratch) {
@@ -311,11 +315,12 @@ void purchase(const Market& market, Stock& stock, Statistics& statistics, Custom
     // The lanes are built from four values at once, not one by one through memory.
     const auto stocked = [&](std::size_t company) { return stock.available(company) ? -1 : 0; };
     // An offer priced beyond the customer's reach is passed over as if it were sold out.
-    const lanes::Mask in_stock = lanes::Mask{stocked(k), stocked(k + 1), stocked(k + 2), stocked(k + 3)} &
-                                 (market.price_over_worth[b] <= reach_of_customer);
+    const lanes::Mask has_stock = lanes::Mask{stocked(k), stocked(k + 1), stocked(k + 2), stocked(k + 3)};
+    const lanes::Mask in_stock = has_stock & (market.price_over_worth[b] <= reach_of_customer);
     if ((in_stock[0] | in_stock[1] | in_stock[2] | in_stock[3]) == 0) {
       // Late in a month whole blocks are sold out: nothing to rate, every factor 0.
       std::fill_n(scratch.factors.begin() + static_cast<std::ptrdiff_t>(k), block_width, 0.0f);
+      statistics.add_reasons(b, has_stock, in_stock, in_stock);
       continue;
     }
     const lanes::Floats loyalty{customer.loyalty(k), customer.loyalty(k + 1), customer.loyalty(k + 2),
@@ -334,18 +339,31 @@ void purchase(const Market& market, Stock& stock, Statistics& statistics, Custom
     rating[1] = lanes::keep(in_stock, lanes::Floats{} + c.Purchashing_threshold);
     statistics.add_ratings(b, rating, in_stock);
     const lanes::Floats rounded = round_to_tenth(rating[0]);
+    statistics.add_reasons(b, has_stock, in_stock, in_stock & (rounded >= c.Purchashing_threshold));
     for (std::size_t l = 0; l < block_width; ++l) scratch.factors[k + l] = rounded[l];
   }
   const std::int64_t chosen =
       choose_rounded(std::span(scratch.factors).first(market.companies), c.Purchashing_threshold, stream);
-  if (chosen < 0) return;
-  const auto k = static_cast<std::size_t>(chosen);
   // A customer who already owns its base need wants nothing more.
   const std::int64_t need = std::max<std::int64_t>(c.Base_need - customer.owned(), 0);
+  if (chosen < 0) {
+    statistics.add_unserved(need);
+    return;
+  }
+  const auto k = static_cast<std::size_t>(chosen);
+  // With a threshold of 0 or less an offer rated 0 because it could not be bought can still be
+  // the best: such a choice buys nothing and leaves its reason as it was.
+  const bool could_buy =
+      stock.available(k) && market.price_over_worth[k / block_width][k % block_width] <= reach_of_customer;
   statistics.add_demand(k, need);
   const std::int64_t bought = stock.take(k, need);
   customer.add_units(chosen, market.durability_months[k], bought);
   statistics.add_sold(k, bought);
+  if (could_buy) {
+    statistics.add_choice(k, bought);
+  } else {
+    statistics.add_unserved(need);
+  }
 }
 
 }  // namespace kavro::market

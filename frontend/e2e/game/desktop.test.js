@@ -45,7 +45,9 @@ describe('window list', () => {
       ['Production', 2, 3],
     ]);
     const desktop = await page.locator('.desktop').boundingBox();
-    expect(await frame_box(page, 'Production')).toEqual({ x: desktop.width / 4, y: 0, width: 750, height: 650 });
+    // New windows cascade from a quarter of the desktop's width, a step further each.
+    expect(await frame_box(page, 'Finances')).toEqual({ x: desktop.width / 4, y: 0, width: 750, height: 650 });
+    expect(await frame_box(page, 'Production')).toEqual({ x: desktop.width / 4 + 60, y: 60, width: 750, height: 650 });
     await screenshot(page, 'desktop_three_windows');
 
     await page.getByRole('button', { name: 'Close Marketing' }).click();
@@ -100,20 +102,22 @@ describe('focus and dragging', () => {
     const { page } = await session.new_game();
     for (const title of ['Finances', 'Marketing', 'Production']) await open_window(page, title);
     const start = await frame_box(page, 'Production');
+    const marketing_start = await frame_box(page, 'Marketing');
 
     await drag_by(page, await title_bar_point(page, 'Production'), 400, 0);
-    expect(await frame_box(page, 'Production')).toMatchObject({ x: start.x + 400, y: 0 });
+    expect(await frame_box(page, 'Production')).toMatchObject({ x: start.x + 400, y: start.y });
     await drag_by(page, await title_bar_point(page, 'Marketing'), 0, 200);
-    expect(await frame_box(page, 'Marketing')).toMatchObject({ x: start.x, y: 200 });
+    expect(await frame_box(page, 'Marketing')).toMatchObject({ x: marketing_start.x, y: marketing_start.y + 200 });
     expect(await window_levels(page)).toEqual([
       ['Finances', 0, 1],
       ['Marketing', 1, 3],
       ['Production', 2, 2],
     ]);
 
-    // Only the top-left corner of Finances is still uncovered.
+    // Only the top of Finances is still uncovered.
+    const finances = await frame_box(page, 'Finances');
     const desktop = await page.locator('.desktop').boundingBox();
-    await page.mouse.click(desktop.x + start.x + 100, desktop.y + 100);
+    await page.mouse.click(desktop.x + finances.x + 100, desktop.y + finances.y + 100);
     expect(await window_levels(page)).toEqual([
       ['Finances', 0, 3],
       ['Marketing', 1, 2],
@@ -141,12 +145,12 @@ describe('focus and dragging', () => {
 });
 
 describe('minimise and full screen', () => {
-  test('a minimised window keeps its entry without the shown look and comes back at its old level', async () => {
+  test('a minimised window keeps its entry without the shown look; its entry brings it back to the front', async () => {
     const { page } = await session.new_game();
     await open_window(page, 'Finances');
     await open_window(page, 'Marketing');
 
-    // Marketing lies exactly over Finances; once minimised it lets the pointer through to Finances.
+    // Marketing lies over most of Finances; once minimised it lets the pointer through to Finances.
     await window_frame(page, 'Marketing').getByRole('button', { name: 'Minimise' }).click();
     await window_frame(page, 'Finances').getByRole('button', { name: 'Minimise' }).click();
     expect(await task_bar(page)).toEqual([
@@ -172,7 +176,10 @@ describe('minimise and full screen', () => {
     ]);
     const marketing = window_frame(page, 'Marketing');
     await expect.poll(() => marketing.evaluate((frame) => getComputedStyle(frame).opacity)).toBe('1');
-    expect(await window_levels(page)).toEqual(levels);
+    expect(await window_levels(page)).toEqual([
+      ['Finances', 0, 1],
+      ['Marketing', 1, 2],
+    ]);
   });
 
   test('full screen fills the desktop, and full screen again returns to the old place after a drag', async () => {

@@ -43,17 +43,17 @@ export async function start_session() {
   const pages = [];
 
   /** Opens a page on the game; before_goto(page) may set up routes before it loads. */
-  async function open_game_page(before_goto) {
-    const opened = await open_page(browser);
+  async function open_game_page(before_goto, { show_guide = false } = {}) {
+    const opened = await open_page(browser, { show_guide });
     pages.push(opened.page);
     await before_goto?.(opened.page);
     await opened.page.goto(server.url);
     return opened;
   }
 
-  /** settings: what start_from_setup fills in. */
-  async function new_game(settings = {}) {
-    const opened = await open_game_page();
+  /** settings: what start_from_setup fills in; show_guide: the first-game guide is not dismissed beforehand. */
+  async function new_game({ show_guide = false, ...settings } = {}) {
+    const opened = await open_game_page(undefined, { show_guide });
     const { page } = opened;
     await page.getByRole('button', { name: 'Singleplayer' }).click();
     await start_from_setup(page, settings);
@@ -78,7 +78,7 @@ export async function start_session() {
 /** Slides the drawer into view and presses one of its buttons. */
 export async function press_drawer_button(page, label) {
   await page.mouse.move(5, 450);
-  const button = page.locator('.game_interface > .sidebar .sidebar_button', { hasText: label });
+  const button = page.locator('.game_interface > .sidebar .sidebar_button', { hasText: new RegExp(`^${label}$`) });
   await page.waitForFunction(() => document.querySelector('.game_interface > .sidebar').getBoundingClientRect().left >= 0);
   await button.click();
 }

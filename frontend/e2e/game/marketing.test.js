@@ -29,7 +29,7 @@ function buttons_greyed(view) {
 }
 
 /** The product sliders as a new game's working decisions set them: material quality 1, no investments. */
-const NEW_GAME_SLIDERS = ['1', '0', '0', '0', '0', '0', '0'];
+const NEW_GAME_SLIDERS = ['1', '0', '0', '0', '0'];
 
 describe('Product', () => {
   test("the sliders start at the working decisions, the stats are the product's; a move enables the buttons and Cancel restores", async () => {
@@ -74,32 +74,40 @@ describe('Product', () => {
     ]);
   });
 
-  test('unapplied moves are lost when switching tabs; applied ones reach the decisions and stay', async () => {
+  test('unapplied moves survive a change of tab and show their unit; Apply takes them at the first click', async () => {
     const game = await open_marketing();
     const { page, marketing } = game;
-    const sliders = marketing.locator('.product_view input[type="range"]');
+    const view = marketing.locator('.product_view');
+    const sliders = view.locator('input[type="range"]');
 
     await sliders.nth(0).fill('1.5');
+    await sliders.nth(2).fill('2');
     await choose_tab(page, 'Marketing', 'Price');
     await choose_tab(page, 'Marketing', 'Product');
-    expect(await sliders.nth(0).inputValue()).toBe('1');
+    expect(await sliders.evaluateAll((inputs) => inputs.map((input) => input.value))).toEqual(['1.5', '0', '2', '0', '0']);
+    expect(await view.locator('.slider_value').allTextContents()).toEqual([
+      'quality 1.5',
+      format_money(0, 0) + ' a month',
+      format_money(200000, 0) + ' a month',
+      format_money(0, 0) + ' a month',
+      '0 % clean energy',
+    ]);
+    expect(await view.locator('.caption').allTextContents()).not.toContainEqual(expect.stringMatching(/Ethical Sourcing|Material Efficiency/));
 
     await sliders.nth(0).fill('2.5');
-    await sliders.nth(6).fill('4');
-    await marketing.getByRole('button', { name: 'Apply' }).click();
-    expect(await buttons_greyed(marketing.locator('.product_view'))).toEqual([
+    await sliders.nth(4).fill('4');
+    await view.getByRole('button', { name: 'Apply' }).click();
+    expect(await buttons_greyed(view)).toEqual([
       ['Cancel', true],
       ['Apply', true],
     ]);
     const decisions = await last_logged_decisions(game);
-    expect(decisions.Marketing.Product).toEqual({
-      Materials: { Quality: 2.5, Ecology: 0, Ethical_sourcing: 0 },
-      Manufacturing: { Quality: 0, Durability: 0, Ecological_energy: 0, Material_efficiency: 4 },
-    });
+    expect(decisions.Marketing.Product.Materials).toMatchObject({ Quality: 2.5, Ecology: 0 });
+    expect(decisions.Marketing.Product.Manufacturing).toMatchObject({ Quality: 2, Durability: 0, Ecological_energy: 4 });
 
     await choose_tab(page, 'Marketing', 'Promotion');
     await choose_tab(page, 'Marketing', 'Product');
-    expect(await sliders.evaluateAll((inputs) => inputs.map((input) => input.value))).toEqual(['2.5', '0', '0', '0', '0', '0', '4']);
+    expect(await sliders.evaluateAll((inputs) => inputs.map((input) => input.value))).toEqual(['2.5', '0', '2', '0', '4']);
   });
 });
 
@@ -115,8 +123,7 @@ describe('Price and Promotion', () => {
 
     await field.click(); // the field shows its bare number for editing once it has the focus
     await field.fill('12.5');
-    await field.blur();
-    expect(await field.inputValue()).toBe('12.50 CHF');
+    // What is typed counts at once: Apply is ready before the field loses the focus, so its first click applies.
     expect(await buttons_greyed(view)).toEqual([
       ['Cancel', false],
       ['Apply', false],
@@ -146,7 +153,7 @@ describe('Price and Promotion', () => {
     await field.fill('250000');
     await field.blur();
     expect(await field.inputValue()).toBe('250’000 CHF');
-    expect(await view.locator('input[type="range"]').count()).toBe(4);
+    expect(await view.locator('input[type="range"]').count()).toBe(0); // the style sliders changed nothing
     const market = await service(page, 'Get_sales_statistics', -1, 0);
     const round2 = (value) => format_number(Math.round(value * 100) / 100, false, 2);
     await expect.poll(() => view.locator('.donut_legend tr').count()).toBe(4);
@@ -164,11 +171,39 @@ describe('Price and Promotion', () => {
     expect(await field.inputValue()).toBe('0 CHF');
   });
 
-  test('"Place" is drawn at 60% opacity and shows "Coming Soon"', async () => {
+  test('Enter applies the price; an edit not applied survives a change of tab and Cancel drops it', async () => {
+    const game = await open_marketing();
+    const { page, marketing } = game;
+    await choose_tab(page, 'Marketing', 'Price');
+    const view = marketing.locator('.price_view');
+    const field = view.locator('input');
+    await field.click();
+    await field.fill('95');
+    await field.press('Enter');
+    expect((await last_logged_decisions(game)).Marketing.Price).toBe(95);
+    expect(await buttons_greyed(view)).toEqual([
+      ['Cancel', true],
+      ['Apply', true],
+    ]);
+
+    await field.fill('90');
+    await choose_tab(page, 'Marketing', 'Product');
+    await choose_tab(page, 'Marketing', 'Price');
+    expect(await field.inputValue()).toBe('90.00 CHF');
+    expect((await last_logged_decisions(game)).Marketing.Price).toBe(95);
+    await view.getByRole('button', { name: 'Cancel' }).click();
+    expect(await field.inputValue()).toBe('95.00 CHF');
+  });
+
+  test('no tab is a placeholder: every tab is drawn in full and none reads "Coming Soon"', async () => {
     const { page, marketing } = await open_marketing();
-    const tab = marketing.locator('.sidebar_button', { hasText: 'Place' });
-    expect(await tab.evaluate((button) => getComputedStyle(button).opacity)).toBe('0.6');
-    await choose_tab(page, 'Marketing', 'Place');
-    expect(await marketing.locator('h1').textContent()).toBe('Coming Soon');
+    const tabs = marketing.locator('.sidebar_button');
+    expect(await tabs.allTextContents()).toEqual(['Product', 'Price', 'Promotion']);
+    expect(await tabs.evaluateAll((buttons) => buttons.map((button) => getComputedStyle(button).opacity))).toEqual(['1', '1', '1']);
+    // No label is cut: each tab is at least as wide as its text.
+    expect(await tabs.evaluateAll((buttons) => buttons.every((button) => button.scrollWidth <= button.clientWidth))).toBe(true);
+    expect(await marketing.innerText()).not.toMatch(/Coming Soon|Product Image/);
+    await open_window(page, 'Production');
+    expect(await window_frame(page, 'Production').locator('.sidebar_button').allTextContents()).toEqual(['Machines', 'Logistics']);
   });
 });

@@ -122,10 +122,10 @@ describe('Machines', () => {
     await choose_tab(page, 'Production', 'Logistics');
     expect(await production.locator('.estimate').innerText()).toContain(`Production goal: ${format_number(too_much)}`);
 
-    await choose_tab(page, 'Production', 'Graphs');
-    const tab = production.locator('.sidebar_button', { hasText: 'Graphs' });
-    expect(await tab.evaluate((button) => getComputedStyle(button).opacity)).toBe('0.6');
-    expect(await production.locator('.machines_view, .logistics_view').count()).toBe(0);
+    // No placeholder tab or operator: the cards show only the workers the month assigned.
+    expect(await production.locator('.sidebar_button').allTextContents()).toEqual(['Machines', 'Logistics']);
+    await choose_tab(page, 'Production', 'Machines');
+    expect(await production.locator('.machines_view').innerText()).not.toMatch(/\bTim\b|\bimg\b|Manually Assign Workers/);
 
     await press_ready(page);
     expect((await service(page, 'Get_past_decisions', 0, 0)).Production_target).toBe(too_much);

@@ -51,4 +51,5 @@ export const GAME_WINDOWS = [
   { title: 'Employees', tabs: [] },
   { title: 'Research', tabs: [] },
   { title: 'Companies', tabs: [] },
+  { title: 'Market', tabs: [] },
 ];

@@ -1,5 +1,5 @@
 // A window slot of the game desktop: whether its window frame exists, and the action that opens it.
-import { find_window, window_not_found } from './windows.svelte.js';
+import { find_window, focus_window, window_not_found } from './windows.svelte.js';
 
 /**
  * A new slot without a frame. Id: the id of its window, written by the frame and kept after a close;
@@ -10,7 +10,7 @@ export function create_window_slot() {
   return slot;
 }
 
-/** Builds the slot's frame, or shows it again without raising it when it is minimised. */
+/** Builds the slot's frame (on top), or shows it again and brings it to the front. */
 function open_window(slot) {
   const had_frame = slot.Loaded;
   slot.Loaded = true;
@@ -22,6 +22,7 @@ function open_window(slot) {
   }
   try {
     find_window(slot.Id)[1].hidden = false;
+    focus_window(slot.Id);
   } catch (error) {
     console.warn(error.message);
   }

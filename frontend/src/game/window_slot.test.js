@@ -26,7 +26,7 @@ describe('open_window', () => {
     expect(console.warn.mock.calls).toEqual([['no window with id==undefined found.']]);
   });
 
-  it('shows a minimised window again without raising it and without a warning', () => {
+  it('shows a minimised window again and brings it to the front, without a warning', () => {
     const finances = create_window_slot();
     const marketing = create_window_slot();
     for (const [slot, name] of [[finances, 'Finances'], [marketing, 'Marketing']]) {
@@ -37,7 +37,8 @@ describe('open_window', () => {
     find_window(finances.Id)[1].hidden = true;
 
     finances.open_window();
-    expect(find_window(finances.Id)[1]).toMatchObject({ hidden: false, z_index: 1 });
+    expect(find_window(finances.Id)[1]).toMatchObject({ hidden: false, z_index: 2 });
+    expect(find_window(marketing.Id)[1]).toMatchObject({ z_index: 1 });
     marketing.open_window();
     expect(find_window(marketing.Id)[1]).toMatchObject({ hidden: false, z_index: 2 });
     expect(console.warn).not.toHaveBeenCalled();

@@ -2,8 +2,11 @@
 import { writable } from 'svelte/store';
 import { main } from './bridge.js';
 
-/** Page settings; hide_tabs drives the collapsing of horizontal tab rows ("after_hover", "always", anything else = never). */
-export const ui_settings = $state({ hide_tabs: 'after_hover' });
+/**
+ * Page settings; hide_tabs drives the collapsing of horizontal tab rows ("after_hover", "always", anything else = never).
+ * Tab rows stay open by default: a collapsed row cuts its labels in half.
+ */
+export const ui_settings = $state({ hide_tabs: 'never' });
 
 /** The last month run of the game (-1 before the first); 1 before any game exists. */
 export const month = writable(1);

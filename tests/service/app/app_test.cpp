@@ -61,6 +61,7 @@ TEST_F(App_test, PublishesEveryMethodInDefinitionOrder) {
                                                       "Get_rivals",
                                                       "Get_league_table",
                                                       "Get_market_share_history",
+                                                      "Get_market_research",
                                                       "Get_game_result",
                                                       "Save_game",
                                                       "Load_game",

@@ -109,6 +109,35 @@ TEST_F(Rival_game, BadSetupsAreRefusedAndTheRunningGameStays) {
   EXPECT_EQ(record<List<Rival>>("Get_rivals").size(), 2u);
 }
 
+// The Market window's research: empty counts before the first month, then every customer counted
+// once per offer by the market itself, the league's shares beside them and a demand curve.
+TEST_F(Rival_game, MarketResearchCountsEveryCustomerOfTheLastMonth) {
+  EXPECT_EQ(failure("Get_market_research", "[0]"), "game hasn't loaded yet");
+  start({"Ada Works", 3, "normal", 12, 7});
+  EXPECT_EQ(failure("Get_market_research", "[4]"), "invalid company");
+  const auto before = record<Market_research>("Get_market_research", "[0]");
+  EXPECT_FALSE(before.Counted);
+  EXPECT_EQ(before.Demand_curve.size(), 11u);
+  submit(sensible_decisions());
+  EXPECT_EQ(ok("Trigger_simulation", "[true]"), "0");
+  const auto research = record<Market_research>("Get_market_research", "[0]");
+  const auto table = record<List<League_row>>("Get_league_table", "[0]");
+  EXPECT_TRUE(research.Counted);
+  EXPECT_EQ(research.Month, 0);
+  ASSERT_EQ(research.Offers.size(), 4u);
+  EXPECT_GT(research.Weights.Price, 0);
+  for (const Offer_research& offer : research.Offers) {
+    const Customer_counts& c = offer.Customers;
+    EXPECT_EQ(c.Sold_out + c.Above_price + c.Below_threshold + c.Rated_first + c.Preferred_other, research.Customers);
+    EXPECT_EQ(offer.Player, offer.Company == 0);
+    for (const League_row& row : table) {
+      if (row.Company == offer.Company) EXPECT_EQ(row.Products_sold, offer.Products_sold);
+    }
+  }
+  for (std::size_t p = 1; p < research.Demand_curve.size(); ++p)
+    EXPECT_GT(research.Demand_curve[p].Price, research.Demand_curve[p - 1].Price);
+}
+
 TEST_F(Rival_game, QueriesCheckTheGameAndTheMonth) {
   EXPECT_EQ(failure("Get_game_setup"), "game hasn't loaded yet");
   EXPECT_EQ(failure("Get_rivals"), "game hasn't loaded yet");

@@ -5,7 +5,7 @@ import { follow_game } from '../session/follow_game.svelte.js';
 import { session } from '../session/session.svelte.js';
 
 /** The chart's colours, one per company in company order (eight companies at most). */
-const COLORS = ['#1971c2', '#f08c00', '#2f9e44', '#e03131', '#9c36b5', '#0c8599', '#e8590c', '#868e96'];
+export const COLORS = ['#1971c2', '#f08c00', '#2f9e44', '#e03131', '#9c36b5', '#0c8599', '#e8590c', '#868e96'];
 
 /** Share series for the line chart: the player's first and named as such. */
 export function share_series(history) {

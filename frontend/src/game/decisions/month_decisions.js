@@ -10,7 +10,7 @@ export const ECO_ENERGY_PERCENT_PER_LEVEL = 20;
  * One row per control of the working copy. page: where the control keeps its value ("decisions." for
  * the Decisions record the Marketing and Production windows edit, "plan." for the controls of the
  * Employees, Research and Debt windows and the machine and warehouse counts); field: the Decisionsold
- * field it sets, or null when the month has no such decision (the value then stays in the page);
+ * field it sets;
  * scale: field value per unit of the page value; unit, min, max: what the control offers; whole: the
  * field is a whole number. A field no row sets carries over from the working decisions the service gave.
  */
@@ -18,17 +18,11 @@ export const MONTH_DECISIONS = [
   { page: 'decisions.Predictions.Sales_prediction', field: 'Sales_projection', unit: 'units', min: 0, max: 10000000, whole: true },
   { page: 'decisions.Marketing.Price', field: 'Selling_price', unit: 'CHF', min: 0, max: 100000 },
   { page: 'decisions.Marketing.Promotion.Quantity', field: 'Marketing', unit: 'CHF', min: 0, max: 100000000 },
-  { page: 'decisions.Marketing.Promotion.Style_quality', field: null, unit: 'weight', min: 0, max: 1 },
-  { page: 'decisions.Marketing.Promotion.Style_ecology', field: null, unit: 'weight', min: 0, max: 1 },
-  { page: 'decisions.Marketing.Promotion.Style_ethics', field: null, unit: 'weight', min: 0, max: 1 },
-  { page: 'decisions.Marketing.Promotion.Style_durability', field: null, unit: 'weight', min: 0, max: 1 },
   { page: 'decisions.Marketing.Product.Materials.Quality', field: 'Material_quality', unit: 'level', min: 0, max: 5 },
   { page: 'decisions.Marketing.Product.Materials.Ecology', field: 'Ecological_production_investment', unit: 'level', min: 0, max: 5, scale: INVESTMENT_PER_LEVEL },
-  { page: 'decisions.Marketing.Product.Materials.Ethical_sourcing', field: null, unit: 'level', min: 0, max: 5 },
   { page: 'decisions.Marketing.Product.Manufacturing.Quality', field: 'Quality_development_investment', unit: 'level', min: 0, max: 5, scale: INVESTMENT_PER_LEVEL },
   { page: 'decisions.Marketing.Product.Manufacturing.Durability', field: 'Durability_development_investment', unit: 'level', min: 0, max: 5, scale: INVESTMENT_PER_LEVEL },
   { page: 'decisions.Marketing.Product.Manufacturing.Ecological_energy', field: 'Percentage_of_ecological_energy', unit: 'level', min: 0, max: 5, scale: ECO_ENERGY_PERCENT_PER_LEVEL },
-  { page: 'decisions.Marketing.Product.Manufacturing.Material_efficiency', field: null, unit: 'level', min: 0, max: 5 },
   { page: 'decisions.Production.Production_goal', field: 'Production_target', unit: 'units', min: 0, max: 10000000, whole: true },
   { page: 'plan.Purchase_of_machines', field: 'Purchase_of_machines', unit: 'machines', min: 0, max: 1000, whole: true },
   { page: 'plan.Selling_of_machines', field: 'Selling_of_machines', unit: 'machines', min: 0, max: 1000, whole: true },
@@ -79,17 +73,15 @@ function to_page(row, value) {
 export function to_decisionsold(working, base) {
   const result = { ...base };
   for (const row of MONTH_DECISIONS) {
-    if (row.field === null) continue;
     const value = Number(read_path(working, row.page)) * (row.scale ?? 1);
     result[row.field] = row.whole ? Math.round(value) : value;
   }
   return result;
 }
 
-/** Sets every control of working ({ decisions, plan }) from a Decisionsold; page-only controls keep their values. */
+/** Sets every control of working ({ decisions, plan }) from a Decisionsold. */
 export function from_decisionsold(working, decisionsold) {
   for (const row of MONTH_DECISIONS) {
-    if (row.field === null) continue;
     write_path(working, row.page, to_page(row, decisionsold[row.field] ?? 0));
   }
 }
@@ -99,6 +91,6 @@ export function from_decisionsold(working, decisionsold) {
  * the service's to check, so that each rule lives in one place.
  */
 export function blank_controls(working) {
-  return MONTH_DECISIONS.filter((row) => row.field !== null && !Number.isFinite(Number(read_path(working, row.page))))
+  return MONTH_DECISIONS.filter((row) => !Number.isFinite(Number(read_path(working, row.page))))
     .map((row) => `${row.field.replaceAll('_', ' ')} is blank`);
 }

@@ -76,11 +76,20 @@ describe('MONTH_DECISIONS', () => {
   });
 
   it('names only real Decisionsold fields, each at most once, and lists every control of the page', () => {
-    const fields = MONTH_DECISIONS.map((row) => row.field).filter((field) => field !== null);
+    const fields = MONTH_DECISIONS.map((row) => row.field);
     expect(fields.every((field) => decisionsold_fields.includes(field))).toBe(true);
     expect(new Set(fields).size).toBe(fields.length);
     const decisions_controls = MONTH_DECISIONS.filter((row) => row.page.startsWith('decisions.')).map((row) => row.page.slice(10));
-    // Every number of the Decisions record the windows edit is a control with a row.
+    // Every number of the Decisions record the windows edit is a control with a row, but for those
+    // the month has no decision for: no window offers them.
+    const not_offered = [
+      'Marketing.Product.Materials.Ethical_sourcing',
+      'Marketing.Product.Manufacturing.Material_efficiency',
+      'Marketing.Promotion.Style_quality',
+      'Marketing.Promotion.Style_ecology',
+      'Marketing.Promotion.Style_ethics',
+      'Marketing.Promotion.Style_durability',
+    ];
     const numbers = [];
     const walk = (record, prefix) => {
       for (const [key, value] of Object.entries(record)) {
@@ -89,7 +98,7 @@ describe('MONTH_DECISIONS', () => {
       }
     };
     walk(new_working().decisions, '');
-    expect(decisions_controls.sort()).toEqual(numbers.sort());
+    expect(decisions_controls.sort()).toEqual(numbers.filter((number) => !not_offered.includes(number)).sort());
     for (const row of MONTH_DECISIONS) expect(row.min).toBeLessThan(row.max);
   });
 

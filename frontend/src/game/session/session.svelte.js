@@ -5,6 +5,7 @@ import { main } from '../../lib/bridge.js';
 import { show_failure } from '../../lib/failures.svelte.js';
 import { company_id, decisions, load_factors, month, plan } from '../../lib/state.svelte.js';
 import { blank_controls, from_decisionsold, to_decisionsold } from '../decisions/month_decisions.js';
+import { discard_all_edits } from '../decisions/pending_edits.svelte.js';
 
 /**
  * step: the last month run (-1 before the first); company: the Company_state; messages: every Message
@@ -40,6 +41,8 @@ export function month_decisionsold() {
 /** Puts a Decisionsold and the company's equipment into the working copy. */
 function fill_working_copy(decisionsold, company) {
   working_base = decisionsold;
+  // Edits not applied belong to the month they were made for.
+  discard_all_edits();
   from_decisionsold({ decisions, plan }, decisionsold);
   // The Production window edits the machines and warehouses the company will hold after the month.
   decisions.Production.Machines = structuredClone(company.Machines ?? []);

@@ -1,0 +1,118 @@
+// The demand for one offer at other prices, read from a sample of the customers as they stand.
+#include <algorithm>
+#include <cmath>
+
+#include "simulation/market/month_offers.h"
+#include "simulation/market/population.h"
+#include "simulation/market/purchase_rules.h"
+
+namespace kavro {
+namespace {
+
+// A sampled customer as the coming month would meet it, after its units wore out; buying adds
+// nothing to it, so the population stays as it is. Copied out of the population once, so that the
+// prices after the first read it from a small, compact list.
+struct Sample {
+  Customer_profile profile;
+  std::int64_t owned = 0;     ///< units it owns after the month's wear-out
+  std::size_t loyalties = 0;  ///< where its loyalties start in the sample's list
+};
+
+class Sampled_customer {
+ public:
+  Sampled_customer(const Sample& sample, std::span<const float> loyalties, std::size_t companies)
+      : sample_(sample), loyalties_(loyalties), companies_(companies) {}
+  const Customer_profile& profile() const { return sample_.profile; }
+  float loyalty(std::size_t k) const {
+    return !loyalties_.empty() && k < companies_ ? loyalties_[sample_.loyalties + k] : 0.0f;
+  }
+  std::int64_t owned() const { return sample_.owned; }
+  void add_units(std::int64_t, std::int64_t, std::int64_t) {}
+
+ private:
+  const Sample& sample_;
+  std::span<const float> loyalties_;
+  std::size_t companies_;
+};
+
+// Every offer still in the market is in stock: the curve is what customers want, not what
+// last month's stock could give them.
+struct Unlimited_stock {
+  const List<Company>& companies;
+  bool available(std::size_t k) const { return k < companies.size() && !companies[k].Bankrupt; }
+  std::int64_t take(std::size_t, std::int64_t wanted) const { return wanted; }
+};
+
+// Counts the customers who choose one company and the units they want.
+struct Demand_of {
+  std::size_t company;
+  double units = 0;
+  double customers = 0;
+  void add_ratings(std::size_t, const market::Block_rating&, lanes::Mask) {}
+  void add_reasons(std::size_t, lanes::Mask, lanes::Mask, lanes::Mask) {}
+  void add_choice(std::size_t k, std::int64_t) { customers += k == company ? 1 : 0; }
+  void add_unserved(std::int64_t) {}
+  void add_demand(std::size_t k, std::int64_t n) { units += k == company ? static_cast<double>(n) : 0.0; }
+  void add_sold(std::size_t, std::int64_t) {}
+};
+
+}  // namespace
+
+List<Demand_point> Population::demand_at_prices(const List<Company>& companies, std::size_t company,
+                                                std::span<const double> prices, const External_factors& factors,
+                                                const Rules& rules, std::int64_t most_customers,
+                                                std::uint64_t seed) const {
+  List<Demand_point> curve;
+  const std::int64_t customers = size();
+  if (customers == 0 || company >= companies.size()) return curve;
+  // Runs of neighbouring customers spread over the whole population, whose order follows no
+  // taste: a run is read from memory at once, where customers far apart would each cost a miss.
+  constexpr std::int64_t run = 128;
+  const std::int64_t wanted = std::min(customers, std::max<std::int64_t>(most_customers, 1));
+  const std::int64_t runs = (wanted + run - 1) / run;
+  const auto loyalty_stride = static_cast<std::size_t>(company_count());
+  const bool has_loyalties = profiles_->loyalties.size() != 0;
+  std::vector<Sample> sample;
+  std::vector<float> loyalties;
+  sample.reserve(static_cast<std::size_t>(wanted));
+  for (std::int64_t r = 0; r < runs; ++r) {
+    const std::int64_t first = r * customers / runs;
+    const std::int64_t stop = std::min({first + run, customers, (r + 1) * customers / runs});
+    for (std::int64_t i = first; i < stop; ++i) {
+      const auto c = static_cast<std::size_t>(i);
+      Sample taken{profiles_->profiles[c], 0, loyalties.size()};
+      for (const Packed_unit& unit : owned_units(i)) taken.owned += unit.remaining_durability > 1 ? 1 : 0;
+      if (has_loyalties) {
+        const float* own = profiles_->loyalties.data() + c * loyalty_stride;
+        loyalties.insert(loyalties.end(), own, own + loyalty_stride);
+      }
+      sample.push_back(taken);
+    }
+  }
+  const double scale = static_cast<double>(customers) / static_cast<double>(sample.size());
+  List<Company> priced(std::vector<Company>(companies.size()));
+  for (std::size_t k = 0; k < companies.size(); ++k) {
+    // The offer and standing of each company is all the market reads of it.
+    priced[k].Offer = companies[k].Offer;
+    priced[k].Bankrupt = companies[k].Bankrupt;
+  }
+  Unlimited_stock stock{companies};
+  market::Scratch scratch;
+  for (const double price : prices) {
+    priced[company].Offer.Price = static_cast<float>(price);
+    const Month_offers month = month_offers(priced, factors.Price_level, rules);
+    const market::Market market =
+        market::make_market(month.offers, month.average_price, factors.Economic_situation_index, month.pay);
+    Demand_of demand{company};
+    // The same draws at every price, so ties are broken alike and the curve does not jitter.
+    random::Stream stream(seed);
+    for (const Sample& taken : sample) {
+      Sampled_customer customer(taken, loyalties, loyalty_stride);
+      market::purchase(market, stock, demand, customer, stream, scratch);
+    }
+    curve.push_back({price, std::round(demand.units * scale), std::round(demand.customers * scale)});
+  }
+  return curve;
+}
+
+}  // namespace kavro
