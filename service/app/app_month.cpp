@@ -34,7 +34,7 @@ std::expected<std::int64_t, std::string> App::Trigger_simulation(bool) {
   if (stepped) {
     try {
       autosaver_.write(saves_folder_ / autosave_file_name(game),
-                       {summarize(game, autosave_name(game), true), encode_game(game)}, autosave_games_);
+                       {summarize(game, autosave_name(game), true), encode_game(game), save_seats()}, autosave_games_);
     } catch (const std::bad_alloc&) {
       autosaver_.fail_for_lack_of_memory(game.Game_id, game.Step);
     }

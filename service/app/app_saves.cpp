@@ -15,7 +15,8 @@ Status App::Save_game(std::string name) {
   std::lock_guard lock(mutex_);
   if (!game_loaded) return error("game hasn't loaded yet");
   if (Status valid = check_manual_save_name(name); !valid) return valid;
-  return write_save(saves_folder_ / save_file_name(name), {summarize(game, name, false), encode_game(game)});
+  return write_save(saves_folder_ / save_file_name(name),
+                    {summarize(game, name, false), encode_game(game), save_seats()});
 }
 
 std::expected<std::int64_t, std::string> App::Load_game(std::string name) {
