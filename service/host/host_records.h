@@ -95,6 +95,8 @@ struct Lobby_state {
   std::int64_t Seconds_left = -1;  ///< until the turn timer runs the month; -1 without a timer
   std::int64_t Human_seats = 0;
   std::string Join_code;  ///< the host's view only; empty for everyone else
+  std::string Link;       ///< the host's view only: the link that joins the game
+  Seat_view You;          ///< the seat asking
   List<Seat_view> Seats;
 
   static constexpr auto fields() {
@@ -105,6 +107,8 @@ struct Lobby_state {
                       Field{"Seconds_left", &R::Seconds_left},
                       Field{"Human_seats", &R::Human_seats},
                       Field{"Join_code", &R::Join_code},
+                      Field{"Link", &R::Link},
+                      Field{"You", &R::You},
                       Field{"Seats", &R::Seats}};
   }
 };

@@ -22,9 +22,6 @@ constexpr std::int64_t longest_turn_timer_seconds = 3600;
 constexpr std::int64_t most_companies = 1 + most_rivals;
 
 Call_result failed(std::string text) { return std::unexpected(Call_error{Call_error_kind::failed, std::move(text)}); }
-Call_result bad_arguments(std::string text) {
-  return std::unexpected(Call_error{Call_error_kind::bad_arguments, std::move(text)});
-}
 
 // The arguments of a lobby method, read from their JSON array as the method table reads a game
 // method's.
@@ -143,7 +140,7 @@ Call_result Lobby::host_game(const Host_setup& setup) {
   hosting.Join_code = join_code_;
   hosting.Address = setup.Address;
   hosting.Port = *port;
-  hosting.Link = "http://" + setup.Address + ":" + std::to_string(*port) + "/?join=" + join_code_;
+  hosting.Link = join_link();
   hosting.Host = {token, view_of(seats_.front())};
   event("hosting", setup.Name + " hosts a game");
   return json::write(hosting);
@@ -501,13 +498,21 @@ Call_result Lobby::hand_to_rival(std::int64_t number, bool removing) {
   return std::string("null");
 }
 
+std::string Lobby::join_link() const {
+  return "http://" + setup_.Address + ":" + std::to_string(setup_.Port) + "/?join=" + join_code_;
+}
+
 Lobby_state Lobby::state_for(const Seat_entry& seat) const {
   Lobby_state state;
   state.Started = started_;
   state.Month_running = busy_;
   state.Step = step_;
   state.Human_seats = setup_.Human_seats;
-  if (seat.view.Host) state.Join_code = join_code_;
+  if (seat.view.Host) {
+    state.Join_code = join_code_;
+    state.Link = join_link();
+  }
+  state.You = view_of(seat);
   if (started_ && setup_.Turn_timer_seconds > 0)
     state.Seconds_left =
         std::max<std::int64_t>(0, std::chrono::ceil<std::chrono::seconds>(deadline_ - Clock::now()).count());

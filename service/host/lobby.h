@@ -85,6 +85,7 @@ class Lobby {
   Call_result hand_to_rival(std::int64_t seat, bool removing);
   Call_result set_ready(Seat_entry& seat, std::string_view arguments_json, std::unique_lock<std::mutex>& lock);
   Lobby_state state_for(const Seat_entry& seat) const;
+  std::string join_link() const;
   Seat_view view_of(const Seat_entry& seat) const;
   bool is_player(const Seat_entry& seat) const;
   bool month_due() const;

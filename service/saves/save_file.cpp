@@ -5,13 +5,13 @@
 //   8  format version          u32, never moves
 //  12  check of bytes 0-11     u32 (XXH32), so a damaged version is not taken for a newer one
 //  16  summary size            u32
-//  20  reserved                u32, 0
+//  20  seats size              u32: the seats of a hosted game and their checksum; 0 for none (always in version 2)
 //  24  compressed game size    u64
 //  32  game size               u64
 //  40  summary checksum        u64 (XXH3-64)
 //  48  compressed game checksum u64 (XXH3-64)
 //  56  header checksum         u64 (XXH3-64 of bytes 0-55)
-//  64  summary, then the compressed game
+//  64  summary, then the compressed game, then the seats and their XXH3-64
 // Numbers are little-endian.
 #include "service/saves/save_file.h"
 

@@ -146,9 +146,10 @@ Lobby_network Web_server::lobby_network() {
 std::expected<int, std::string> Web_server::open_network(const std::string& address, int port) {
   std::lock_guard lock(network_mutex_);
   if (network_) return std::unexpected("the game is served on " + network_address_ + " already");
-  // 127.0.0.1 serves the host's own calls; the network listener must never be mistaken for it.
-  if (address == "127.0.0.1" || address == "0.0.0.0")
-    return std::unexpected("choose one of this machine's network addresses, not " + address);
+  // A game hosted on 127.0.0.1 is played from this machine alone, on the listener it has already;
+  // every address at once is never served.
+  if (address == "127.0.0.1") return port_;
+  if (address == "0.0.0.0") return std::unexpected("choose one of this machine's network addresses, not 0.0.0.0");
   if (network_closing_.joinable()) network_closing_.join();
   auto server = std::make_unique<Connection_server>(
       [this](Exchange_stream& stream, bool& close) {

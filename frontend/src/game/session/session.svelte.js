@@ -1,7 +1,8 @@
 // The running game as the page sees it: the company's state, the month being decided, the messages,
 // and the three things that change the game (a new game, Ready, Undo), each followed by a refresh.
 import { get } from 'svelte/store';
-import { main } from '../../lib/bridge.js';
+import { in_hosted_game, main } from '../../lib/bridge.js';
+import { set_ready } from '../../lobby/hosted.svelte.js';
 import { show_failure } from '../../lib/failures.svelte.js';
 import { company_id, decisions, load_factors, month, plan } from '../../lib/state.svelte.js';
 import { blank_controls, from_decisionsold, to_decisionsold } from '../decisions/month_decisions.js';
@@ -50,7 +51,7 @@ function fill_working_copy(decisionsold, company) {
  * Reads the company's state, the messages and the working decisions (unless given) again, then shows
  * them all at once, with whether the game has ended (result, a Game_result): the working copy is filled before version grows, so rebuilt views copy the new month.
  */
-async function reload(given_decisions = null) {
+export async function reload(given_decisions = null) {
   const id = get(company_id);
   const [company, messages, working, result] = await Promise.all([
     main.App.Get_company_state(id),
@@ -97,7 +98,7 @@ export function has_unsaved_months() {
 
 /** Saves the running game as `name`; later a plain "Save" uses that name again. Throws the service's error. */
 export async function save_game(name) {
-  await main.App.Save_game(name);
+  await (in_hosted_game() ? main.App.Save_hosted_game(name) : main.App.Save_game(name));
   session.save_name = name;
   session.saved_step = session.step;
 }
@@ -123,6 +124,16 @@ async function while_busy(doing, action) {
  * the working copy is kept.
  */
 export async function run_month() {
+  // In a hosted game Ready only submits: the host runs the month once everyone is ready, and the
+  // page reloads when it hears so.
+  if (in_hosted_game()) {
+    await while_busy('Ready could not be sent', async () => {
+      const blanks = blank_controls({ decisions, plan });
+      if (blanks.length > 0) throw new Error(blanks.join('; '));
+      await set_ready(month_decisionsold());
+    });
+    return;
+  }
   const ran = await while_busy('The month could not run', async () => {
     const blanks = blank_controls({ decisions, plan });
     if (blanks.length > 0) throw new Error(blanks.join('; '));
@@ -142,7 +153,7 @@ export function undo_month() {
   return while_busy('The last month could not be undone', async () => {
     const id = get(company_id);
     const undone = await main.App.Get_past_decisions(id, session.step);
-    await main.App.Revert_simulation();
+    await (in_hosted_game() ? main.App.Undo_month() : main.App.Revert_simulation());
     session.undoable = false;
     await reload(undone);
   });
