@@ -1,6 +1,7 @@
 // A hosted game as this page plays it: its seat, the lobby as the host shows it, and the events the
 // page follows from its last resume point, so it learns at once that a month ran and misses nothing.
 import { in_hosted_game, join_call, main, use_seat } from '../lib/bridge.js';
+import { show_failure } from '../lib/failures.svelte.js';
 import { company_id } from '../lib/state.svelte.js';
 
 /** Where a player's seat token is kept: localStorage belongs to the host's address and port. */
@@ -89,11 +90,12 @@ function stop_polling() {
 
 async function poll() {
   timer = null;
+  let changed = null;
   try {
     const read = await main.App.Get_events(next_event);
     hosted.connected = true;
     next_event = read.Next;
-    let changed = read.Missed ? 'missed' : null;
+    if (read.Missed) changed = 'missed';
     for (const event of read.Events ?? []) {
       if (event.Kind === 'removed' && event.Seat === hosted.seat?.Seat) return lose_seat(event.Text);
       if (event.Kind === 'stopped') return lose_seat(event.Text);
@@ -101,13 +103,14 @@ async function poll() {
       if (['started', 'month', 'undo', 'loaded', 'month_failed'].includes(event.Kind)) changed = event.Kind;
     }
     await refresh_lobby();
-    if (changed) {
-      hosted.waiting = false;
-      await game_changed(changed);
-    }
   } catch (error) {
+    // The host is out of reach: the next poll asks again from the same resume point.
     hosted.connected = false;
     if (/removed from the game|not valid in this game/.test(error.message)) return lose_seat(error.message);
+  }
+  if (changed) {
+    hosted.waiting = false;
+    await game_changed(changed).catch((error) => show_failure(error, 'The new month could not be shown'));
   }
   if (in_hosted_game()) timer = setTimeout(poll, POLL_MS);
 }

@@ -2,7 +2,7 @@
 // and the three things that change the game (a new game, Ready, Undo), each followed by a refresh.
 import { get } from 'svelte/store';
 import { in_hosted_game, main } from '../../lib/bridge.js';
-import { set_ready } from '../../lobby/hosted.svelte.js';
+import { hosted, set_ready } from '../../lobby/hosted.svelte.js';
 import { show_failure } from '../../lib/failures.svelte.js';
 import { company_id, decisions, load_factors, month, plan } from '../../lib/state.svelte.js';
 import { blank_controls, from_decisionsold, to_decisionsold } from '../decisions/month_decisions.js';
@@ -86,6 +86,8 @@ export async function open_game(save_name = null) {
  * a failure is also a warning in the messages, read again for it.
  */
 async function follow_autosave() {
+  // The host's disk is the host's business: a player of a hosted game has no autosaves.
+  if (in_hosted_game() && !hosted.seat?.Host) return;
   const problem = (await main.App.Get_autosave_problem()) ?? '';
   if (problem && !session.autosave_problem) session.messages = (await main.App.Get_messages(get(company_id))) ?? [];
   session.autosave_problem = problem;
