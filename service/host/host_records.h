@@ -94,9 +94,10 @@ struct Lobby_state {
   std::int64_t Step = -1;          ///< the game's Step once started
   std::int64_t Seconds_left = -1;  ///< until the turn timer runs the month; -1 without a timer
   std::int64_t Human_seats = 0;
-  std::string Join_code;  ///< the host's view only; empty for everyone else
-  std::string Link;       ///< the host's view only: the link that joins the game
-  Seat_view You;          ///< the seat asking
+  double Last_month_seconds = 0;  ///< how long the service took to run the last month
+  std::string Join_code;          ///< the host's view only; empty for everyone else
+  std::string Link;               ///< the host's view only: the link that joins the game
+  Seat_view You;                  ///< the seat asking
   List<Seat_view> Seats;
 
   static constexpr auto fields() {
@@ -106,6 +107,7 @@ struct Lobby_state {
                       Field{"Step", &R::Step},
                       Field{"Seconds_left", &R::Seconds_left},
                       Field{"Human_seats", &R::Human_seats},
+                      Field{"Last_month_seconds", &R::Last_month_seconds},
                       Field{"Join_code", &R::Join_code},
                       Field{"Link", &R::Link},
                       Field{"You", &R::You},

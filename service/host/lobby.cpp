@@ -508,6 +508,7 @@ Lobby_state Lobby::state_for(const Seat_entry& seat) const {
   state.Month_running = busy_;
   state.Step = step_;
   state.Human_seats = setup_.Human_seats;
+  state.Last_month_seconds = last_month_seconds_;
   if (seat.view.Host) {
     state.Join_code = join_code_;
     state.Link = join_link();
@@ -566,12 +567,15 @@ void Lobby::run_month(std::unique_lock<std::mutex>& lock) {
     const Call_result working = methods_.call("Get_working_decisions", "[" + company_text + "]");
     if (working) (void)methods_.call("Submit_decisions", "[" + company_text + "," + *working + "]");
   }
+  const auto month_start = Clock::now();
   const Call_result ran = methods_.call("Trigger_simulation", "[false]");
+  const std::chrono::duration<double> month_time = Clock::now() - month_start;
   Game_result result;
   const Call_result ending = methods_.call("Get_game_result", "[]");
   const bool ended = ending && json::read_text(*ending, result) && result.Ended;
   lock.lock();
   ended_ = ended;
+  last_month_seconds_ = month_time.count();
   busy_ = false;
   for (Seat_entry& seat : seats_) seat.view.Ready = false;
   deadline_ = Clock::now() + std::chrono::seconds(setup_.Turn_timer_seconds);

@@ -112,6 +112,7 @@ class Lobby {
   Join_guard guard_;
   std::set<std::int64_t> forecasting_;  ///< seats whose forecast is being made
   std::int64_t step_ = -1;              ///< the game's Step as the lobby last saw it
+  double last_month_seconds_ = 0;       ///< the service's time for the last month
   Clock::time_point deadline_{};        ///< when the turn timer runs the month
   std::thread months_;                  // declared last: started once everything above exists
 };
