@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 
+#include "service/play/undoable_game.h"
 #include "service/saves/autosaver.h"
 #include "service/saves/save_file.h"
 #include "service/setup/app_settings.h"
@@ -136,18 +137,19 @@ class App {
   // Turns the autosaves of the running game that failed since the last call into warnings for the
   // player's messages.
   void take_autosave_failures();
+  // Lets the running game go with everything that belongs to it: its snapshot, the last
+  // forecast's copy and its autosave warnings.
+  void drop_game();
+  // Makes `next` the running game, ready for its first month; returns its Step.
+  std::int64_t take_game(Game_state next);
+  Game_state& game() { return played_.game(); }
 
   std::mutex mutex_;                         // guards everything below
   void* ctx = nullptr;                       ///< the shell's context from the start-up hook; unused by the game
   std::filesystem::path simulation_folder_;  ///< where "config/sim_config.json" is read
-  Game_state game;                           ///< the running game; all zero until the first new game
-  bool game_loaded = false;                  ///< true once a game has been made
+  Undoable_game played_;                     ///< the running game and its undo
   Sim_config config;                         ///< the configuration read from sim_config.json
   std::int64_t autosave_games_ = App_settings{}.Autosave_games;  ///< from config.json: games whose autosaves are kept
-  // The game as it was just before the last month. Restoring swaps it back into `game`, so after
-  // a restore (a failed month or a revert) it holds nothing to go back to.
-  Game_state step_snapshot;
-  bool step_snapshot_taken = false;  ///< true while step_snapshot holds the state before the last month
   // The copy the last forecast ran on; kept so the next forecast reuses its memory.
   Game_state forecast_copy_;
   std::filesystem::path saves_folder_;  ///< "saves" of the data folder

@@ -11,24 +11,25 @@ namespace kavro {
 
 Status App::Hand_to_player(std::int64_t company, std::string name) {
   std::lock_guard lock(mutex_);
-  if (Status valid = check_company(game_loaded, game, company); !valid) return valid;
-  std::erase_if(game.Rivals.items(), [&](const Rival& rival) { return rival.Company == company; });
-  game.Companies[static_cast<std::size_t>(company)].Name = std::move(name);
+  if (Status valid = check_company(played_, company); !valid) return valid;
+  std::erase_if(game().Rivals.items(), [&](const Rival& rival) { return rival.Company == company; });
+  game().Companies[static_cast<std::size_t>(company)].Name = std::move(name);
   return {};
 }
 
 Status App::Hand_to_rival(std::int64_t company) {
   std::lock_guard lock(mutex_);
-  if (Status valid = check_company(game_loaded, game, company); !valid) return valid;
+  if (Status valid = check_company(played_, company); !valid) return valid;
   if (company == 0) return error("the host's own company stays the host's");
-  if (std::ranges::any_of(game.Rivals.items(), [&](const Rival& rival) { return rival.Company == company; })) return {};
+  if (std::ranges::any_of(game().Rivals.items(), [&](const Rival& rival) { return rival.Company == company; }))
+    return {};
   // The character the setup would have dealt a rival of this company, so the game's seed still
   // decides everything a rival does.
-  Game_setup every_rival = game.Setup;
+  Game_setup every_rival = game().Setup;
   every_rival.Rivals = most_rivals;
   Rival rival = deal_rivals(every_rival).items()[static_cast<std::size_t>(company - 1)];
-  game.Rivals.push_back(std::move(rival));
-  std::ranges::sort(game.Rivals.items(), {}, &Rival::Company);
+  game().Rivals.push_back(std::move(rival));
+  std::ranges::sort(game().Rivals.items(), {}, &Rival::Company);
   return {};
 }
 

@@ -3,6 +3,7 @@
 import { in_hosted_game, join_call, main, use_seat } from '../lib/bridge.js';
 import { show_failure } from '../lib/failures.svelte.js';
 import { company_id } from '../lib/state.svelte.js';
+import { is_hosts_page, join_code_in_address } from './join_link.js';
 
 /** Where a player's seat token is kept: localStorage belongs to the host's address and port. */
 export const SEAT_KEY = 'kavro.seat';
@@ -140,16 +141,6 @@ export function leave_hosted_game() {
   use_seat(null);
   Object.assign(hosted, { seat: null, lobby: null, notice: '', waiting: false, connected: true });
   storage_key = SEAT_KEY;
-}
-
-/** The join code in this page's address (a link the host gave), or null. */
-export function join_code_in_address(search = globalThis.location?.search ?? '') {
-  return new URLSearchParams(search).get('join');
-}
-
-/** Whether this page was opened by the host's own program (its address carries the program's token). */
-export function is_hosts_page(search = globalThis.location?.search ?? '') {
-  return new URLSearchParams(search).has('token');
 }
 
 /** The key the current seat is kept under. */

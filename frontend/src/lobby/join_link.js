@@ -27,3 +27,13 @@ export function read_join_target(address_or_link, code_text = '') {
   if (!/^[A-Z0-9]{6}$/.test(code)) return { problem: 'the join code has six letters and digits' };
   return { host: given, code };
 }
+
+/** The join code in this page's address (a link the host gave), or null. */
+export function join_code_in_address(search = globalThis.location?.search ?? '') {
+  return new URLSearchParams(search).get('join');
+}
+
+/** Whether this page was opened by the host's own program (its address carries the program's token). */
+export function is_hosts_page(search = globalThis.location?.search ?? '') {
+  return new URLSearchParams(search).has('token');
+}

@@ -19,9 +19,7 @@
 namespace kavro {
 namespace {
 
-using service_testing::sensible_decisions;
 using service_testing::Service_test;
-using service_testing::shipped_sim_config_with_population;
 
 constexpr const char* player_peer = "127.0.0.2";
 
