@@ -318,10 +318,27 @@ Call_result Lobby::game_method(Seat_entry& seat, std::string_view name, std::str
   if (name == "Submit_decisions" && busy_) return failed("the month is running");
   // The game service serves one call at a time itself; the lobby's lock is not held meanwhile,
   // so other seats' events and lobby calls are answered during a long call.
+  const std::int64_t company = seat.view.Rival ? -1 : seat.view.Company;
   lock.unlock();
   Call_result answer = methods_.call(name, arguments_json);
+  if (answer && name == "Get_game_result") answer = own_debts_only(std::move(*answer), company);
   lock.lock();
   return answer;
+}
+
+Call_result Lobby::own_debts_only(std::string result_json, std::int64_t company) const {
+  // The end of the game is published, but its Debts are one player's company's: each seat gets
+  // its own company's instead (none for a spectator).
+  Game_result result;
+  if (!json::read_text(result_json, result)) return failed("the end of the game could not be read");
+  result.Debts = 0;
+  if (company >= 0) {
+    Company_state state;
+    const Call_result own = methods_.call("Get_company_state", "[" + std::to_string(company) + "]");
+    if (!own || !json::read_text(*own, state)) return failed("the end of the game could not be read");
+    result.Debts = state.Bank_loan + state.Bridge_loan;
+  }
+  return json::write(result);
 }
 
 Call_result Lobby::forecast(const Seat_entry& seat, std::string_view arguments_json,

@@ -77,6 +77,7 @@ class Lobby {
                            std::unique_lock<std::mutex>& lock);
   Call_result game_method(Seat_entry& seat, std::string_view name, std::string_view arguments_json,
                           std::unique_lock<std::mutex>& lock);
+  Call_result own_debts_only(std::string result_json, std::int64_t company) const;
   Call_result forecast(const Seat_entry& seat, std::string_view arguments_json, std::unique_lock<std::mutex>& lock);
   Call_result start(std::unique_lock<std::mutex>& lock);
   Call_result undo(std::unique_lock<std::mutex>& lock);

@@ -163,6 +163,29 @@ TEST_F(LobbyTest, EveryMethodKeepsASeatToItsOwnCompany) {
               "this step hasn't been simulated yet");
   EXPECT_TRUE(as(spectator.Seat_token, "Get_rivals"));
   EXPECT_EQ(refused(ana, "No_such_method"), "unknown method No_such_method");
+  // The end of the game is published, but its debts are each seat's own: Ben borrows, Ana reads
+  // hers and the spectator none.
+  Decisionsold borrowing = sensible_decisions();
+  borrowing.Increase_of_loans = 50000;
+  EXPECT_EQ(ok_as(ben, "Set_ready", "[" + json::write(borrowing) + "]"), "null");
+  ready(ana);
+  ready(host_token_);
+  lobby_->wait_for_months();
+  ASSERT_EQ(step(), 0);
+  const auto result_for = [&](const std::string& token) {
+    Game_result result;
+    EXPECT_TRUE(json::read_text(ok_as(token, "Get_game_result"), result));
+    return result;
+  };
+  const auto debts_of = [&](int company) {
+    const auto state = record<Company_state>("Get_company_state", "[" + std::to_string(company) + "]");
+    return state.Bank_loan + state.Bridge_loan;
+  };
+  ASSERT_GT(debts_of(2), debts_of(1));
+  EXPECT_EQ(result_for(ben).Debts, debts_of(2));
+  EXPECT_EQ(result_for(ana).Debts, debts_of(1));
+  EXPECT_EQ(result_for(spectator.Seat_token).Debts, 0);
+  EXPECT_EQ(json::write(result_for(ana).Ranking), json::write(record<Game_result>("Get_game_result").Ranking));
 }
 
 TEST_F(LobbyTest, WrongStaleAndRemovedTokensAreRefused) {
