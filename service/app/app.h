@@ -11,6 +11,7 @@
 #include "service/saves/autosaver.h"
 #include "service/saves/save_file.h"
 #include "service/setup/app_settings.h"
+#include "service/setup/player_settings.h"
 #include "simulation/base/status.h"
 #include "simulation/game/game_state.h"
 #include "simulation/records/all.h"
@@ -118,6 +119,14 @@ class App {
   // Why the last autosave failed, once the autosaves handed over are written; empty when it was
   // written. Waits for the disk without holding up other calls.
   std::string Get_autosave_problem();
+  // The player's settings as read from settings.json by Initial_app_load (the defaults before it),
+  // why the file was replaced by the defaults, and the saves folder.
+  Settings_state Get_settings();
+  // Checks the settings and writes them to settings.json; they then count at once (a market size
+  // from the next game on). Settings with a fault, or a file that cannot be written, change nothing.
+  [[nodiscard]] Status Set_settings(Player_settings settings);
+  // Opens the saves folder (made first when there is none) in the desktop's file manager.
+  [[nodiscard]] Status Open_saves_folder();
 
   // Hosted games, called by the host's lobby and never published: a rival's company becomes a
   // player's under `name`, and a player's company is run by a rival from the next month on.
@@ -149,7 +158,9 @@ class App {
   std::filesystem::path simulation_folder_;  ///< where "config/sim_config.json" is read
   Undoable_game played_;                     ///< the running game and its undo
   Sim_config config;                         ///< the configuration read from sim_config.json
-  std::int64_t autosave_games_ = App_settings{}.Autosave_games;  ///< from config.json: games whose autosaves are kept
+  std::filesystem::path settings_path_;      ///< settings.json of the data folder
+  Player_settings settings_;                 ///< the player's settings, from settings_path_
+  std::string settings_problem_;             ///< why settings.json was replaced by the defaults; empty when it was not
   // The copy the last forecast ran on; kept so the next forecast reuses its memory.
   Game_state forecast_copy_;
   std::filesystem::path saves_folder_;  ///< "saves" of the data folder
