@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const kavro::Request_frame frame =
         kavro::frame_request(received, kavro::http_limits::max_head_bytes, kavro::http_limits::max_body_bytes);
     if (!frame.complete) {
-      if (frame.head_complete) (void)game.server.refuses_head(received.substr(0, frame.head_size));
+      if (frame.head_complete) (void)game.server.refuses_head(received.substr(0, frame.head_size), ends);
       return 0;
     }
     require(frame.size <= received.size());

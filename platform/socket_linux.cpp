@@ -1,5 +1,7 @@
 // platform sockets on Linux: BSD sockets, poll and an eventfd for the wakeup.
 #include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -36,21 +38,40 @@ Transfer transfer_result(ssize_t count) {
 }  // namespace
 
 std::expected<Socket, std::string> listen_on_loopback(int port, int backlog) {
+  return listen_on("127.0.0.1", port, backlog);
+}
+
+std::expected<Socket, std::string> listen_on(const std::string& text, int port, int backlog) {
+  const auto failure = std::unexpected("cannot listen on " + text + ":" + std::to_string(port));
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  if (::inet_pton(AF_INET, text.c_str(), &address.sin_addr) != 1) return failure;
   const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  if (listener < 0) return std::unexpected("cannot listen on 127.0.0.1:" + std::to_string(port));
+  if (listener < 0) return failure;
   // Without SO_REUSEPORT no other listener can share the port.
   const int yes = 1;
   ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
   if (::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
       ::listen(listener, backlog) != 0) {
     ::close(listener);
-    return std::unexpected("cannot listen on 127.0.0.1:" + std::to_string(port));
+    return failure;
   }
   return listener;
+}
+
+std::vector<std::string> network_addresses() {
+  std::vector<std::string> found;
+  ifaddrs* interfaces = nullptr;
+  if (::getifaddrs(&interfaces) != 0) return found;
+  for (const ifaddrs* i = interfaces; i != nullptr; i = i->ifa_next) {
+    if (i->ifa_addr == nullptr || i->ifa_addr->sa_family != AF_INET || (i->ifa_flags & IFF_LOOPBACK) != 0 ||
+        (i->ifa_flags & IFF_UP) == 0)
+      continue;
+    found.push_back(endpoint_of(*reinterpret_cast<const sockaddr_in*>(i->ifa_addr)).address);
+  }
+  ::freeifaddrs(interfaces);
+  return found;
 }
 
 int listening_port(Socket listener) {

@@ -1,6 +1,8 @@
 // platform sockets on Windows: Winsock 2, WSAPoll, and a UDP socket sending to itself for the wakeup.
 #include <winsock2.h>
 #include <ws2tcpip.h>
+// After winsock2.h, which it needs.
+#include <iphlpapi.h>
 
 #include <algorithm>
 #include <vector>
@@ -57,14 +59,21 @@ Transfer transfer_result(int count) {
 }  // namespace
 
 std::expected<Socket, std::string> listen_on_loopback(int port, int backlog) {
-  const auto failure = std::unexpected("cannot listen on 127.0.0.1:" + std::to_string(port));
+  return listen_on("127.0.0.1", port, backlog);
+}
+
+std::expected<Socket, std::string> listen_on(const std::string& text, int port, int backlog) {
+  const auto failure = std::unexpected("cannot listen on " + text + ":" + std::to_string(port));
   if (!winsock_started()) return failure;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<u_short>(port));
+  if (inet_pton(AF_INET, text.c_str(), &address.sin_addr) != 1) return failure;
   const SOCKET listener = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
   if (listener == INVALID_SOCKET) return failure;
   // SO_REUSEADDR on Windows would let any other program take the port over; this refuses that.
   const BOOL yes = TRUE;
   setsockopt(listener, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&yes), sizeof yes);
-  const sockaddr_in address = loopback(port);
   if (!make_non_blocking(listener) ||
       ::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
       ::listen(listener, backlog) != 0) {
@@ -72,6 +81,25 @@ std::expected<Socket, std::string> listen_on_loopback(int port, int backlog) {
     return failure;
   }
   return static_cast<Socket>(listener);
+}
+
+std::vector<std::string> network_addresses() {
+  std::vector<std::string> found;
+  ULONG size = 16 * 1024;
+  std::vector<unsigned char> buffer(size);
+  auto* adapters = reinterpret_cast<IP_ADAPTER_ADDRESSES*>(buffer.data());
+  const ULONG flags = GAA_FLAG_SKIP_ANYCAST | GAA_FLAG_SKIP_MULTICAST | GAA_FLAG_SKIP_DNS_SERVER;
+  if (GetAdaptersAddresses(AF_INET, flags, nullptr, adapters, &size) == ERROR_BUFFER_OVERFLOW) {
+    buffer.resize(size);
+    adapters = reinterpret_cast<IP_ADAPTER_ADDRESSES*>(buffer.data());
+  }
+  if (GetAdaptersAddresses(AF_INET, flags, nullptr, adapters, &size) != NO_ERROR) return found;
+  for (const IP_ADAPTER_ADDRESSES* a = adapters; a != nullptr; a = a->Next) {
+    if (a->OperStatus != IfOperStatusUp || a->IfType == IF_TYPE_SOFTWARE_LOOPBACK) continue;
+    for (const IP_ADAPTER_UNICAST_ADDRESS* u = a->FirstUnicastAddress; u != nullptr; u = u->Next)
+      found.push_back(endpoint_of(*reinterpret_cast<const sockaddr_in*>(u->Address.lpSockaddr)).address);
+  }
+  return found;
 }
 
 int listening_port(Socket listener) {

@@ -61,7 +61,7 @@ test('the loader shows while the configuration loads, then the menu; the start w
   expect(game.calls.slice(0, 3)).toEqual(['Get_Decisions', 'Get_External_Factors', 'Initial_app_load']);
 });
 
-test('Host game and Join game change nothing; Singleplayer and Start start a game behind the loader', async () => {
+test('Singleplayer and Start start a game behind the loader', async () => {
   let release_start;
   game = await start_game_page({
     before_goto: async (page) => (release_start = await hold_calls(page, 'Start_game')),
@@ -71,17 +71,6 @@ test('Host game and Join game change nothing; Singleplayer and Start start a gam
   await menu.waitFor();
   await expect.poll(() => page.locator('.popup_layer').count()).toBe(0);
   await animations_settled(page); // the menu's fade-in
-
-  const app_html = () => page.locator('#app').innerHTML();
-  const before = await app_html();
-  const calls_before = game.calls.length;
-  for (const label of ['Host game', 'Join game']) {
-    await page.getByRole('button', { name: label }).click();
-    await page.mouse.move(1400, 880); // away from the buttons, so no hover look remains
-    await animations_settled(page);
-    expect(await app_html()).toBe(before);
-  }
-  expect(game.calls.length).toBe(calls_before);
 
   await page.getByRole('button', { name: 'Singleplayer' }).click();
   await start_from_setup(page);
@@ -140,4 +129,18 @@ test('a failed Start_game shows its text; OK returns to the setup panel without 
   await expect.poll(() => page.locator('.popup_layer').count()).toBe(0);
   expect(await page.locator('.setup_panel').count()).toBe(1);
   expect(await page.locator('.game_interface').count()).toBe(0);
+});
+
+test('Host game and Join game open their panels, and Back leads to the menu again', async () => {
+  game = await start_game_page();
+  const { page } = game;
+  for (const [label, panel, field] of [
+    ['Host game', '.host_panel', 'select[name=human_seats]'],
+    ['Join game', '.join_panel', 'input[name=address]'],
+  ]) {
+    await page.locator('.title_menu').getByRole('button', { name: label }).click();
+    await page.locator(`${panel} ${field}`).waitFor();
+    await page.locator(panel).getByRole('button', { name: 'Back' }).click();
+    await page.locator('.title_menu').waitFor();
+  }
 });

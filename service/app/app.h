@@ -133,6 +133,16 @@ class App {
   // Opens the saves folder (made first when there is none) in the desktop's file manager.
   [[nodiscard]] Status Open_saves_folder();
 
+  // Hosted games, called by the host's lobby and never published: a rival's company becomes a
+  // player's under `name`, and a player's company is run by a rival from the next month on.
+  [[nodiscard]] Status Hand_to_player(std::int64_t company, std::string name);
+  [[nodiscard]] Status Hand_to_rival(std::int64_t company);
+  // The seats of the hosted game, written into every save and autosave from now on; empty for
+  // none. Kept under a lock of its own, so the lobby never waits for a month to change them.
+  void Set_save_seats(std::string seats);
+  // The seats saved as `name` (empty for a game that was not hosted), or why they cannot be read.
+  [[nodiscard]] std::expected<std::string, std::string> Read_saved_seats(std::string name);
+
   // Returns once the autosave of the last month is on disk (tests and shutting down). Not
   // published to the page.
   void wait_for_autosave();
@@ -162,6 +172,10 @@ class App {
   // The running game's autosaves that failed, as warnings, oldest first; forgotten with the game
   // and, for the months undone, by an undo.
   List<Message> autosave_warnings_;
+  std::string save_seats();
+
+  std::mutex seats_mutex_;
+  std::string save_seats_;  ///< guarded by seats_mutex_: what Set_save_seats last gave
   // Declared last, so it finishes its writes before anything else of the service goes.
   Autosaver autosaver_;
 };

@@ -33,7 +33,8 @@ std::expected<std::int64_t, std::string> App::Trigger_simulation(bool) {
   if (stepped && settings_.Autosave) {
     try {
       autosaver_.write(saves_folder_ / autosave_file_name(game()),
-                       {summarize(game(), autosave_name(game()), true), encode_game(game())}, settings_.Autosave_games);
+                       {summarize(game(), autosave_name(game()), true), encode_game(game()), save_seats()},
+                       settings_.Autosave_games);
     } catch (const std::bad_alloc&) {
       autosaver_.fail_for_lack_of_memory(game().Game_id, game().Step);
     }

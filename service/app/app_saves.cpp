@@ -14,7 +14,8 @@ Status App::Save_game(std::string name) {
   std::lock_guard lock(mutex_);
   if (Status loaded = played_.check_loaded(); !loaded) return loaded;
   if (Status valid = check_manual_save_name(name); !valid) return valid;
-  return write_save(saves_folder_ / save_file_name(name), {summarize(game(), name, false), encode_game(game())});
+  return write_save(saves_folder_ / save_file_name(name),
+                    {summarize(game(), name, false), encode_game(game()), save_seats()});
 }
 
 std::expected<std::int64_t, std::string> App::Load_game(std::string name) {

@@ -5,13 +5,13 @@
 //   8  format version          u32, never moves
 //  12  check of bytes 0-11     u32 (XXH32), so a damaged version is not taken for a newer one
 //  16  summary size            u32
-//  20  reserved                u32, 0
+//  20  seats size              u32: the seats of a hosted game and their checksum; 0 for none (always in version 2)
 //  24  compressed game size    u64
 //  32  game size               u64
 //  40  summary checksum        u64 (XXH3-64)
 //  48  compressed game checksum u64 (XXH3-64)
 //  56  header checksum         u64 (XXH3-64 of bytes 0-55)
-//  64  summary, then the compressed game
+//  64  summary, then the compressed game, then the seats and their XXH3-64
 // Numbers are little-endian.
 #include "service/saves/save_file.h"
 
@@ -55,6 +55,7 @@ struct Header {
   std::uint64_t game_size = 0;
   std::uint64_t summary_checksum = 0;
   std::uint64_t compressed_checksum = 0;
+  std::uint32_t seats_size = 0;  ///< the seats section: the seats and their XXH3-64; 0 for none
 };
 
 template <class T>
@@ -76,6 +77,7 @@ std::string encode_header(const Header& h) {
   put_at(out, 8, h.version);
   put_at(out, 12, version_check(out));
   put_at(out, 16, h.summary_size);
+  put_at(out, 20, h.seats_size);
   put_at(out, 24, h.compressed_size);
   put_at(out, 32, h.game_size);
   put_at(out, 40, h.summary_checksum);
@@ -100,9 +102,13 @@ std::expected<Header, std::string> decode_header(std::string_view start, std::ui
   h.version = get_at<std::uint32_t>(start, 8);
   if (get_at<std::uint32_t>(start, 12) != version_check(start)) return std::unexpected(damaged);
   if (h.version > save_format_version) return std::unexpected(newer);
-  if (h.version != 0 && h.version < save_format_version) return std::unexpected(older);
-  if (h.version == 0 || get_at<std::uint64_t>(start, 56) != XXH3_64bits(start.data(), 56) ||
-      get_at<std::uint32_t>(start, 20) != 0) {
+  if (h.version != 0 && h.version < oldest_save_format_version) return std::unexpected(older);
+  if (h.version == 0 || get_at<std::uint64_t>(start, 56) != XXH3_64bits(start.data(), 56))
+    return std::unexpected(damaged);
+  // Version 2 kept these bytes 0; version 3 puts the size of the seats there.
+  h.seats_size = get_at<std::uint32_t>(start, 20);
+  if ((h.version < 3 && h.seats_size != 0) || h.seats_size > most_seats_bytes ||
+      (h.seats_size != 0 && h.seats_size < sizeof(std::uint64_t))) {
     return std::unexpected(damaged);
   }
   h.summary_size = get_at<std::uint32_t>(start, 16);
@@ -111,7 +117,7 @@ std::expected<Header, std::string> decode_header(std::string_view start, std::ui
   h.summary_checksum = get_at<std::uint64_t>(start, 40);
   h.compressed_checksum = get_at<std::uint64_t>(start, 48);
   if (h.compressed_size > largest_game_bytes || h.game_size > largest_game_bytes ||
-      file_size != header_size + h.summary_size + h.compressed_size) {
+      file_size != header_size + h.summary_size + h.compressed_size + h.seats_size) {
     return std::unexpected(damaged);
   }
   return h;
@@ -247,6 +253,15 @@ Status write_save(const std::filesystem::path& path, const Save_contents& conten
   h.game_size = contents.game_bytes.size();
   h.summary_checksum = XXH3_64bits(summary.data(), summary.size());
   h.compressed_checksum = XXH3_64bits(compressed.data(), compressed.size());
+  std::string seats;
+  if (!contents.seats.empty()) {
+    if (contents.seats.size() + sizeof(std::uint64_t) > most_seats_bytes)
+      return error("the save could not be written: too many seats");
+    seats = contents.seats;
+    const std::uint64_t checksum = XXH3_64bits(seats.data(), seats.size());
+    seats.append(reinterpret_cast<const char*>(&checksum), sizeof checksum);
+  }
+  h.seats_size = static_cast<std::uint32_t>(seats.size());
   const std::string header = encode_header(h);
 
   // A name of its own in the same folder, so the rename never crosses file systems and two
@@ -260,7 +275,7 @@ Status write_save(const std::filesystem::path& path, const Save_contents& conten
       folder / platform::path_from_text("." + platform::path_text(path.filename()) + "." +
                                         std::to_string(platform::process_id()) + "." +
                                         std::to_string(temporary_files_made.fetch_add(1)) + ".tmp");
-  const std::string_view parts[] = {header, summary, compressed};
+  const std::string_view parts[] = {header, summary, compressed, seats};
   if (auto written = platform::replace_file(path, temporary, parts, stop_after); !written) {
     return error("the save could not be written: " + written.error());
   }
@@ -303,7 +318,7 @@ std::expected<Game_state, std::string> read_save(const std::filesystem::path& pa
   const auto h = decode_header(*file, file->size());
   if (!h) return std::unexpected(h.error());
   if (!decode_summary(*h, *file)) return std::unexpected(damaged);
-  const std::string_view compressed = std::string_view(*file).substr(header_size + h->summary_size);
+  const std::string_view compressed = std::string_view(*file).substr(header_size + h->summary_size, h->compressed_size);
   if (XXH3_64bits(compressed.data(), compressed.size()) != h->compressed_checksum ||
       ZSTD_getFrameContentSize(compressed.data(), compressed.size()) != h->game_size) {
     return std::unexpected(damaged);
@@ -313,6 +328,26 @@ std::expected<Game_state, std::string> read_save(const std::filesystem::path& pa
       ZSTD_decompress(game_bytes.data(), game_bytes.size(), compressed.data(), compressed.size());
   if (ZSTD_isError(unpacked) || unpacked != game_bytes.size()) return std::unexpected(damaged);
   return decode_game(game_bytes);
+}
+
+}  // namespace kavro
+
+namespace kavro {
+
+std::expected<std::string, std::string> read_save_seats(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (!error && size > most_save_bytes) return std::unexpected(save_too_large);
+  auto file = read_file(path, error ? header_size : static_cast<std::size_t>(size));
+  if (!file) return std::unexpected(file.error());
+  const auto h = decode_header(*file, file->size());
+  if (!h) return std::unexpected(h.error());
+  if (h->seats_size == 0) return std::string();
+  const std::string_view section = std::string_view(*file).substr(file->size() - h->seats_size);
+  const std::string_view seats = section.substr(0, section.size() - sizeof(std::uint64_t));
+  if (XXH3_64bits(seats.data(), seats.size()) != get_at<std::uint64_t>(section, seats.size()))
+    return std::unexpected(damaged);
+  return std::string(seats);
 }
 
 }  // namespace kavro

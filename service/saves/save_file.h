@@ -16,7 +16,12 @@
 namespace kavro {
 
 // The newest save format this program writes and reads.
-inline constexpr std::uint32_t save_format_version = 2;
+inline constexpr std::uint32_t save_format_version = 3;
+// The oldest it reads: version 3 only adds the seats of a hosted game, which a version 2 file
+// has none of.
+inline constexpr std::uint32_t oldest_save_format_version = 2;
+// The largest seats section: 8 players and 64 spectators need a few KiB.
+inline constexpr std::uint32_t most_seats_bytes = std::uint32_t{1} << 20;
 // The largest save file that is read: a game of ten million customers and hundreds of months
 // stays far below it, and a file named like a save is never read whole into memory past it.
 inline constexpr std::uintmax_t most_save_bytes = std::uintmax_t{256} << 20;
@@ -55,6 +60,7 @@ Save_summary summarize(const Game_state& game, std::string name, bool autosave);
 struct Save_contents {
   Save_summary summary;
   std::string game_bytes;
+  std::string seats;  ///< the seats of a hosted game, as the lobby encodes them; empty for none
 };
 
 // The steps of writing a save, in order (see platform::replace_file).
@@ -83,5 +89,8 @@ Save_summary listed_save(const std::filesystem::path& path);
 
 // The game saved at `path`, checked whole, or why it cannot be loaded (the texts above).
 std::expected<Game_state, std::string> read_save(const std::filesystem::path& path);
+// The seats saved at `path` (empty when the save is not of a hosted game), checked by their own
+// checksum and the header's, or why they cannot be read (the texts above).
+std::expected<std::string, std::string> read_save_seats(const std::filesystem::path& path);
 
 }  // namespace kavro

@@ -56,9 +56,9 @@ Connection_server::Connection_server(Answer answer, Refuses_head refuses_head)
 
 Connection_server::~Connection_server() { stop(); }
 
-std::expected<int, std::string> Connection_server::listen(int port) {
-  if (!wakeup_.valid()) return std::unexpected("cannot listen on 127.0.0.1:" + std::to_string(port));
-  const auto listener = platform::listen_on_loopback(port, http_limits::listen_backlog);
+std::expected<int, std::string> Connection_server::listen(const std::string& address, int port) {
+  if (!wakeup_.valid()) return std::unexpected("cannot listen on " + address + ":" + std::to_string(port));
+  const auto listener = platform::listen_on(address, port, http_limits::listen_backlog);
   if (!listener) return std::unexpected(listener.error());
   listener_ = *listener;
   return platform::listening_port(*listener_);
@@ -191,7 +191,7 @@ void Connection_server::receive(Connection& connection) {
   if (frame.complete) return hand_to_worker(connection.socket);
   if (frame.head_complete && !connection.head_checked) {
     connection.head_checked = true;
-    if (refuses_head_(std::string_view(connection.received).substr(0, frame.head_size))) {
+    if (refuses_head_(std::string_view(connection.received).substr(0, frame.head_size), connection.ends)) {
       connection.refused_head_size = frame.head_size;
       return hand_to_worker(connection.socket);
     }

@@ -29,9 +29,9 @@ class Connection_server {
  public:
   // Answers the one request `stream` holds; sets `close` when the connection must close after it.
   using Answer = std::function<void(Exchange_stream& stream, bool& close)>;
-  // Whether a request is refused on its request line and headers alone (`head`); such a request
-  // is answered at once, its body never read.
-  using Refuses_head = std::function<bool(std::string_view head)>;
+  // Whether a request is refused on its request line and headers alone (`head`) and the ends of
+  // its connection; such a request is answered at once, its body never read.
+  using Refuses_head = std::function<bool(std::string_view head, const Connection_ends& ends)>;
 
   Connection_server(Answer answer, Refuses_head refuses_head);
   ~Connection_server();
@@ -40,7 +40,9 @@ class Connection_server {
 
   // Listens on 127.0.0.1:`port` (0 picks a free port); gives the port, or an error text when the
   // port cannot be had. Connections wait until serve().
-  std::expected<int, std::string> listen(int port);
+  std::expected<int, std::string> listen(int port) { return listen("127.0.0.1", port); }
+  // Listens on `address`:`port` instead: a hosted game's listener on the local network.
+  std::expected<int, std::string> listen(const std::string& address, int port);
   // Serves on threads of its own, after a successful listen().
   void serve();
   // Stops accepting, lets answers being made finish, and closes every connection. Idempotent.

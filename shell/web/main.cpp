@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "service/app/app.h"
 #include "service/app/method_table.h"
+#include "service/host/lobby.h"
 #include "service/setup/data_folder.h"
 #include "service/setup/startup.h"
 #include "shell/application.h"
@@ -35,6 +36,9 @@ int main(int argc, char** argv) {
   const kavro::Method_table methods(app);
   const kavro::Application application = kavro::kavro_application(app, methods);
   kavro::Web_server server(application, *token);
+  // Hosting a game listens on the network only while it is hosted, on the address the host chose.
+  kavro::Lobby lobby(app, methods, server.lobby_network());
+  server.serve_lobby(lobby);
   app.startup(&server);
   const auto port = server.start(options->port);
   if (!port) {

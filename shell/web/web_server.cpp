@@ -3,10 +3,13 @@
 
 #include <strings.h>
 
+#include "platform/socket.h"
+
 #include <new>
 #include <string_view>
 
 #include "service/app/method_table.h"
+#include "service/host/secrets.h"
 #include "shell/page_files.h"
 #include "shell/web/http_limits.h"
 #include "simulation/json/writer.h"
@@ -16,13 +19,8 @@ namespace {
 
 constexpr const char* json_type = "application/json";
 
-// Compares in time independent of where the texts differ, so the token cannot be guessed bytewise.
-bool same_secret(std::string_view given, std::string_view expected) {
-  if (given.size() != expected.size() || expected.empty()) return false;
-  unsigned char difference = 0;
-  for (std::size_t i = 0; i < given.size(); ++i) difference |= static_cast<unsigned char>(given[i] ^ expected[i]);
-  return difference == 0;
-}
+// Set on the threads answering the network listener's requests.
+thread_local bool answering_network = false;
 
 void answer_error(httplib::Response& response, int status, std::string_view text) {
   std::string body = "{\"error\":";
@@ -75,7 +73,7 @@ Web_server::Web_server(const Application& application, std::string token)
     : application_(application),
       token_(std::move(token)),
       connections_([this](Exchange_stream& stream, bool& close) { answer(stream, close); },
-                   [this](std::string_view head) { return refuses_head(head); }) {
+                   [this](std::string_view head, const Connection_ends& ends) { return refuses_head(head, ends); }) {
   router_.set_payload_max_length(http_limits::max_body_bytes);
   router_.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
     const std::optional<Refusal> refused = refusal_before_body(request);
@@ -115,7 +113,10 @@ Web_server::Web_server(const Application& application, std::string token)
               [this](const httplib::Request& request, httplib::Response& response) { serve_page(request, response); });
   router_.Post(R"(/call/([^/]+))",
                [this](const httplib::Request& request, httplib::Response& response,
-                      const httplib::ContentReader& read_body) { serve_call(request, response, read_body); });
+                      const httplib::ContentReader& read_body) { serve_call(request, response, read_body, false); });
+  router_.Post(R"(/seat/([^/]+))",
+               [this](const httplib::Request& request, httplib::Response& response,
+                      const httplib::ContentReader& read_body) { serve_call(request, response, read_body, true); });
 }
 
 std::expected<int, std::string> Web_server::start(int port) {
@@ -126,7 +127,58 @@ std::expected<int, std::string> Web_server::start(int port) {
   return bound;
 }
 
-void Web_server::stop() { connections_.stop(); }
+void Web_server::stop() {
+  close_network();
+  if (network_closing_.joinable()) network_closing_.join();
+  connections_.stop();
+}
+
+Lobby_network Web_server::lobby_network() {
+  return {[this](const std::string& address, int port) { return open_network(address, port); },
+          [this] { close_network(); },
+          [] {
+            List<Network_address> found = List<Network_address>::empty_list();
+            for (std::string& address : platform::network_addresses()) found.push_back({std::move(address)});
+            return found;
+          }};
+}
+
+std::expected<int, std::string> Web_server::open_network(const std::string& address, int port) {
+  std::lock_guard lock(network_mutex_);
+  if (network_) return std::unexpected("the game is served on " + network_address_ + " already");
+  // A game hosted on 127.0.0.1 is played from this machine alone, on the listener it has already;
+  // every address at once is never served.
+  if (address == "127.0.0.1") return port_;
+  if (address == "0.0.0.0") return std::unexpected("choose one of this machine's network addresses, not 0.0.0.0");
+  if (network_closing_.joinable()) network_closing_.join();
+  auto server = std::make_unique<Connection_server>(
+      [this](Exchange_stream& stream, bool& close) {
+        answering_network = true;
+        answer(stream, close);
+      },
+      [this](std::string_view head, const Connection_ends& ends) { return refuses_head(head, ends); });
+  const auto bound = server->listen(address, port);
+  if (!bound) return bound;
+  network_address_ = address;
+  network_port_ = *bound;
+  server->serve();
+  network_ = std::move(server);
+  return bound;
+}
+
+void Web_server::close_network() {
+  std::unique_ptr<Connection_server> closing;
+  {
+    std::lock_guard lock(network_mutex_);
+    closing = std::move(network_);
+    network_address_.clear();
+    network_port_ = 0;
+  }
+  if (!closing) return;
+  if (!answering_network) return closing->stop();
+  if (network_closing_.joinable()) network_closing_.join();
+  network_closing_ = std::thread([server = std::move(closing)] { server->stop(); });
+}
 
 // Ranges are ignored (every answer is whole, as HTTP allows): the page never asks for one, and
 // applied to a refusal they would cut its JSON body short.
@@ -136,9 +188,8 @@ void Web_server::answer(Exchange_stream& stream, bool& close) {
   router_.process_request(stream, false, close, ignore_ranges);
 }
 
-bool Web_server::refuses_head(std::string_view head) {
-  const Connection_ends nowhere;
-  Exchange_stream stream(head, nowhere, [](const char*, std::size_t size) { return static_cast<ssize_t>(size); });
+bool Web_server::refuses_head(std::string_view head, const Connection_ends& ends) {
+  Exchange_stream stream(head, ends, [](const char*, std::size_t size) { return static_cast<ssize_t>(size); });
   bool close = false;
   head_router_.process_request(stream, false, close, nullptr);
   return stream.answered_status() != 200;
@@ -168,9 +219,14 @@ std::optional<Web_server::Refusal> Web_server::refusal_before_body(const httplib
     return std::nullopt;
   }
   if (request.method != "POST") return Refusal{405, "only GET and POST are served"};
-  if (!request.path.starts_with("/call/")) return Refusal{404, no_call_at(request.path)};
-  if (!same_secret(request.get_header_value("X-Kavro-Token"), token_))
-    return Refusal{403, "missing or wrong X-Kavro-Token"};
+  const bool seat = request.path.starts_with("/seat/");
+  if (!seat && !request.path.starts_with("/call/")) return Refusal{404, no_call_at(request.path)};
+  // The seat token is checked by the lobby, for each call against the seat it names.
+  if (!seat) {
+    if (is_network_request(request)) return Refusal{403, "the host's own calls are served on 127.0.0.1 only"};
+    if (!same_secret(request.get_header_value("X-Kavro-Token"), token_))
+      return Refusal{403, "missing or wrong X-Kavro-Token"};
+  }
   const std::string encoding = request.get_header_value("Content-Encoding");
   if (!encoding.empty() && strcasecmp(encoding.c_str(), "identity") != 0)
     return Refusal{415, "bodies must not be compressed"};
@@ -182,7 +238,18 @@ std::optional<Web_server::Refusal> Web_server::refusal_before_body(const httplib
   return std::nullopt;
 }
 
+bool Web_server::is_network_request(const httplib::Request& request) const {
+  return request.local_port != port_ || request.local_addr != "127.0.0.1";
+}
+
 bool Web_server::is_trusted_request(const httplib::Request& request) const {
+  if (is_network_request(request)) {
+    std::lock_guard lock(network_mutex_);
+    if (!network_ || request.local_addr != network_address_ || request.local_port != network_port_) return false;
+    const std::string served = network_address_ + ":" + std::to_string(network_port_);
+    if (request.get_header_value("Host") != served) return false;
+    return !request.has_header("Origin") || request.get_header_value("Origin") == "http://" + served;
+  }
   const std::string port = std::to_string(port_);
   const std::string host = request.get_header_value("Host");
   if (host != "127.0.0.1:" + port && host != "localhost:" + port) return false;
@@ -198,7 +265,7 @@ void Web_server::serve_page(const httplib::Request& request, httplib::Response& 
 }
 
 void Web_server::serve_call(const httplib::Request& request, httplib::Response& response,
-                            const httplib::ContentReader& read_body) const {
+                            const httplib::ContentReader& read_body, bool seat) const {
   // A chunked body has no length to refuse it by beforehand, so the limit holds while it is read.
   std::string body;
   bool too_large = false;
@@ -209,7 +276,16 @@ void Web_server::serve_call(const httplib::Request& request, httplib::Response& 
   });
   if (too_large) return answer_error(response, 413, "the request is over 1 MiB");
   if (!read) return answer_error(response, 400, "the request is malformed");
-  const Call_result answer = application_.methods.call(request.matches[1].str(), body);
+  const std::string method = request.matches[1].str();
+  Call_result answer;
+  if (seat) {
+    if (lobby_ == nullptr) return answer_error(response, 404, no_call_at(request.path));
+    answer = lobby_->seat_call(request.get_header_value("X-Kavro-Seat"), method, body, request.remote_addr);
+  } else if (lobby_ != nullptr && Lobby::is_host_call(method)) {
+    answer = lobby_->host_call(method, body);
+  } else {
+    answer = application_.methods.call(method, body);
+  }
   if (!answer) return answer_error(response, http_status(answer.error().kind), answer.error().text);
   response.set_content("{\"result\":" + *answer + "}", json_type);
 }

@@ -4,9 +4,13 @@
 #include <httplib.h>
 
 #include <expected>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
+#include "service/host/lobby.h"
 #include "shell/application.h"
 #include "shell/web/connection_server.h"
 #include "shell/web/exchange_stream.h"
@@ -23,6 +27,11 @@ namespace kavro {
 // in time; 411 for a call without a length; 413 for a body over 1 MiB, chunked or not; 415 for a
 // compressed body; 501 for a transfer coding other than chunked. Everything but the body is
 // checked before the body is read.
+//
+// A hosted game adds POST /seat/<Method>, the lobby's calls (Lobby::seat_call) with the header
+// X-Kavro-Seat (none to join), and, while a game is hosted, a second listener on the address the
+// host chose. That listener serves the page and /seat/ only, with the same limits; its Host and
+// Origin must name its own address and port. Everything else stays on 127.0.0.1.
 class Web_server {
  public:
   Web_server(const Application& application, std::string token);
@@ -34,11 +43,20 @@ class Web_server {
   // Stops serving and waits for the answers being made.
   void stop();
 
+  // Serves `lobby`'s calls from now on; before, /seat/ is refused.
+  void serve_lobby(Lobby& lobby) { lobby_ = &lobby; }
+  // What the lobby needs of the shell: the listener on the network, opened and closed.
+  Lobby_network lobby_network();
+  // Listens on `address`:`port` (0 picks a free port) for a hosted game's players; gives the port.
+  std::expected<int, std::string> open_network(const std::string& address, int port);
+  // Stops listening on the network.
+  void close_network();
+
   // Answers the one whole request `stream` holds, as for a connection; sets `close` when the
   // connection must close after it.
   void answer(Exchange_stream& stream, bool& close);
   // Whether the request whose line and headers are `head` is refused before its body.
-  bool refuses_head(std::string_view head);
+  bool refuses_head(std::string_view head, const Connection_ends& ends);
 
  private:
   // httplib's request parser and router, answering one request at a time from a stream.
@@ -54,9 +72,10 @@ class Web_server {
 
   std::optional<Refusal> refusal_before_body(const httplib::Request& request) const;
   bool is_trusted_request(const httplib::Request& request) const;
+  bool is_network_request(const httplib::Request& request) const;
   void serve_page(const httplib::Request& request, httplib::Response& response) const;
-  void serve_call(const httplib::Request& request, httplib::Response& response,
-                  const httplib::ContentReader& read_body) const;
+  void serve_call(const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& read_body,
+                  bool seat) const;
 
   const Application& application_;
   const std::string token_;
@@ -64,6 +83,14 @@ class Web_server {
   Router router_;
   Router head_router_;  // runs only the checks before the body: its answer's status is the verdict
   Connection_server connections_;
+  Lobby* lobby_ = nullptr;
+
+  mutable std::mutex network_mutex_;  // guards the three below
+  std::unique_ptr<Connection_server> network_;
+  std::string network_address_;
+  int network_port_ = 0;
+  // A listener closed by a call it is serving cannot wait for itself: it is stopped here instead.
+  std::thread network_closing_;
 };
 
 }  // namespace kavro

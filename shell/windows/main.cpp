@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "service/app/app.h"
 #include "service/app/method_table.h"
+#include "service/host/lobby.h"
 #include "service/setup/data_folder.h"
 #include "service/setup/startup.h"
 #include "shell/application.h"
@@ -79,6 +80,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   const kavro::Application application = kavro::kavro_application(app, methods);
   const std::string token = kavro::random_token();
   kavro::Web_server server(application, token);
+  // Hosting a game listens on the network only while it is hosted, on the address the host chose.
+  kavro::Lobby lobby(app, methods, server.lobby_network());
+  server.serve_lobby(lobby);
   app.startup(&server);
   const auto port = server.start(0);
   if (!port) kavro::fatal(port.error());

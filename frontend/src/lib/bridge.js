@@ -12,12 +12,36 @@ function call_desktop(stubs, method, args) {
   );
 }
 
-/** kavro-web: POST /call/<Method> with the arguments as a JSON array and the page's token. */
-async function call_web(method, args) {
-  const token = new URLSearchParams(window.location.search).get('token') ?? '';
-  const response = await fetch(`/call/${encodeURIComponent(method)}`, {
+/**
+ * The seat token of a hosted game this page plays in, or null. While it is set every call goes to
+ * /seat/<Method> with it, and the host checks each one against the seat.
+ */
+let seat_token = null;
+
+/** Plays in a hosted game with this seat token from now on (null: back to the page's own game). */
+export function use_seat(token) {
+  seat_token = token;
+}
+
+/** Whether the page plays in a hosted game. */
+export function in_hosted_game() {
+  return seat_token !== null;
+}
+
+/**
+ * kavro-web: POST /call/<Method> with the arguments as a JSON array and the page's token, or, in a
+ * hosted game (and to join one, as_seat with no token yet), POST /seat/<Method> with the seat token.
+ */
+async function call_web(method, args, as_seat = seat_token !== null) {
+  const headers = { 'Content-Type': 'application/json' };
+  if (as_seat) {
+    if (seat_token !== null) headers['X-Kavro-Seat'] = seat_token;
+  } else {
+    headers['X-Kavro-Token'] = new URLSearchParams(window.location.search).get('token') ?? '';
+  }
+  const response = await fetch(`/${as_seat ? 'seat' : 'call'}/${encodeURIComponent(method)}`, {
     method: 'POST',
-    headers: { 'Content-Type': 'application/json', 'X-Kavro-Token': token },
+    headers,
     body: JSON.stringify(args),
   });
   let answer;
@@ -36,7 +60,12 @@ async function call_web(method, args) {
 /** Calls method with args; resolves to the parsed result (null for none), rejects with the service's error text. */
 function call(method, args) {
   const stubs = globalThis.window?.main?.App;
-  return stubs ? call_desktop(stubs, method, args) : call_web(method, args);
+  return stubs && seat_token === null ? call_desktop(stubs, method, args) : call_web(method, args);
+}
+
+/** Join_game or Watch_game of a hosted game, before the page has a seat. */
+export function join_call(method, args) {
+  return call_web(method, args, true);
 }
 
 // Any property is a method of the service; 'then' is left out so the object is never taken for a promise.

@@ -135,8 +135,20 @@ TEST_F(Saves_test, EveryDamagedFileIsRefusedAndTheGameStaysAsItWas) {
   };
   const std::string newer = with_version(save_format_version + 1);
   cases.push_back({"a newer version", newer, "this save is from a newer version of Kavro"});
-  cases.push_back({"an older version", with_version(save_format_version - 1),
+  cases.push_back({"an older version", with_version(oldest_save_format_version - 1),
                    "this save is from an older version of Kavro, whose games this one cannot continue"});
+
+  // A version 2 file is a version 3 file without seats, and still loads (its header checked whole).
+  ASSERT_EQ(ok("Save_game", "[\"now\"]"), "null");
+  std::string version_2 = with_version(2);
+  const std::uint64_t header_check = XXH3_64bits(version_2.data(), 56);
+  std::memcpy(version_2.data() + 56, &header_check, 8);
+  write_bytes("version_2", version_2);
+  EXPECT_EQ(ok("Load_game", "[\"version_2\"]"), "0");
+  ASSERT_EQ(ok("Load_game", "[\"now\"]"), "1");
+  std::filesystem::remove(save_path("now"));
+  std::filesystem::remove(save_path("version_2"));
+  ASSERT_EQ(last_month_as_the_page_reads_it(), before);
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

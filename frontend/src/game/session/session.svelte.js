@@ -1,7 +1,8 @@
 // The running game as the page sees it: the company's state, the month being decided, the messages,
 // and the three things that change the game (a new game, Ready, Undo), each followed by a refresh.
 import { get } from 'svelte/store';
-import { main } from '../../lib/bridge.js';
+import { in_hosted_game, main } from '../../lib/bridge.js';
+import { hosted, set_ready } from '../../lobby/hosted.svelte.js';
 import { show_failure } from '../../lib/failures.svelte.js';
 import { company_id, decisions, load_factors, month, plan } from '../../lib/state.svelte.js';
 import { blank_controls, from_decisionsold, to_decisionsold } from '../decisions/month_decisions.js';
@@ -53,7 +54,7 @@ function fill_working_copy(decisionsold, company) {
  * Reads the company's state, the messages and the working decisions (unless given) again, then shows
  * them all at once, with whether the game has ended (result, a Game_result): the working copy is filled before version grows, so rebuilt views copy the new month.
  */
-async function reload(given_decisions = null) {
+export async function reload(given_decisions = null) {
   const id = get(company_id);
   const [company, messages, working, result] = await Promise.all([
     main.App.Get_company_state(id),
@@ -88,6 +89,8 @@ export async function open_game(save_name = null) {
  * a failure is also a warning in the messages, read again for it.
  */
 async function follow_autosave() {
+  // The host's disk is the host's business: a player of a hosted game has no autosaves.
+  if (in_hosted_game() && !hosted.seat?.Host) return;
   const problem = (await main.App.Get_autosave_problem()) ?? '';
   if (problem && !session.autosave_problem) session.messages = (await main.App.Get_messages(get(company_id))) ?? [];
   session.autosave_problem = problem;
@@ -100,7 +103,7 @@ export function has_unsaved_months() {
 
 /** Saves the running game as `name`; later a plain "Save" uses that name again. Throws the service's error. */
 export async function save_game(name) {
-  await main.App.Save_game(name);
+  await (in_hosted_game() ? main.App.Save_hosted_game(name) : main.App.Save_game(name));
   session.save_name = name;
   session.saved_step = session.step;
 }
@@ -126,6 +129,16 @@ async function while_busy(doing, action) {
  * the working copy is kept.
  */
 export async function run_month() {
+  // In a hosted game Ready only submits: the host runs the month once everyone is ready, and the
+  // page reloads when it hears so.
+  if (in_hosted_game()) {
+    await while_busy('Ready could not be sent', async () => {
+      const blanks = blank_controls({ decisions, plan });
+      if (blanks.length > 0) throw new Error(blanks.join('; '));
+      await set_ready(month_decisionsold());
+    });
+    return;
+  }
   const ran = await while_busy('The month could not run', async () => {
     const blanks = blank_controls({ decisions, plan });
     if (blanks.length > 0) throw new Error(blanks.join('; '));
@@ -145,7 +158,7 @@ export function undo_month() {
   return while_busy('The last month could not be undone', async () => {
     const id = get(company_id);
     const undone = await main.App.Get_past_decisions(id, session.step);
-    await main.App.Revert_simulation();
+    await (in_hosted_game() ? main.App.Undo_month() : main.App.Revert_simulation());
     session.undoable = false;
     await reload(undone);
   });
