@@ -27,7 +27,7 @@ struct Endpoint {
 // Listens on 127.0.0.1:`port` (0 picks a free port) without blocking, queueing up to `backlog`
 // connections. It may take a port a closed connection still holds, but never shares one with
 // another listener (that would split the player's requests between two programs).
-std::expected<Socket, std::string> listen_on_loopback(int port, int backlog);
+[[nodiscard]] std::expected<Socket, std::string> listen_on_loopback(int port, int backlog);
 // The port a listening socket was given.
 int listening_port(Socket listener);
 

@@ -4,12 +4,12 @@
 namespace kavro {
 namespace {
 
-Status check_loaded(bool game_loaded) {
+[[nodiscard]] Status check_loaded(bool game_loaded) {
   if (!game_loaded) return error("game hasn't loaded yet");
   return {};
 }
 
-Status check_step(const Game_state& game, std::int64_t step) {
+[[nodiscard]] Status check_step(const Game_state& game, std::int64_t step) {
   if (step > game.Step) return error("this step hasn't been simulated yet");
   if (step < 0) return error("step cannot be less than 0");
   return {};

@@ -20,6 +20,7 @@ struct App_settings {
 
 // The settings of "config/config.json" of the simulation folder; the defaults when there is no such
 // file. A faulty file gives "error in config.json: " and what is wrong.
-std::expected<App_settings, std::string> load_app_settings(const std::filesystem::path& simulation_folder);
+[[nodiscard]] std::expected<App_settings, std::string> load_app_settings(
+    const std::filesystem::path& simulation_folder);
 
 }  // namespace kavro

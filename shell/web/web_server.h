@@ -30,7 +30,7 @@ class Web_server {
 
   // Listens on 127.0.0.1:`port` (0 picks a free port) and serves on threads of its own; returns
   // once requests are being accepted, with the port, or with an error text.
-  std::expected<int, std::string> start(int port);
+  [[nodiscard]] std::expected<int, std::string> start(int port);
   // Stops serving and waits for the answers being made.
   void stop();
 

@@ -20,7 +20,7 @@ inline constexpr std::int64_t largest_seed = (std::int64_t{1} << 53) - 1;
 
 // Fails with the first fault of the setup, in the panel's order: name, rivals, difficulty,
 // length, seed.
-Status check_game_setup(const Game_setup& setup);
+[[nodiscard]] Status check_game_setup(const Game_setup& setup);
 
 // A seed in 1 to largest_seed, different in every call.
 std::int64_t pick_seed();
