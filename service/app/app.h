@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
-#include <mutex>
 #include <string>
 
 #include "service/saves/autosaver.h"
 #include "service/saves/save_file.h"
 #include "service/setup/app_settings.h"
+#include "simulation/base/mutex.h"
 #include "simulation/base/status.h"
 #include "simulation/game/game_state.h"
 #include "simulation/records/all.h"
@@ -125,26 +125,29 @@ class App {
  private:
   // Turns the autosaves of the running game that failed since the last call into warnings for the
   // player's messages.
-  void take_autosave_failures();
+  void take_autosave_failures() KAVRO_REQUIRES(mutex_);
 
-  std::mutex mutex_;                         // guards everything below
-  void* ctx = nullptr;                       ///< the shell's context from the start-up hook; unused by the game
-  std::filesystem::path simulation_folder_;  ///< where "config/sim_config.json" is read
-  Game_state game;                           ///< the running game; all zero until the first new game
-  bool game_loaded = false;                  ///< true once a game has been made
-  Sim_config config;                         ///< the configuration read from sim_config.json
-  std::int64_t autosave_games_ = App_settings{}.Autosave_games;  ///< from config.json: games whose autosaves are kept
+  Mutex mutex_;
+  void* ctx KAVRO_GUARDED_BY(mutex_) = nullptr;    ///< the shell's context from the start-up hook; unused by the game
+  const std::filesystem::path simulation_folder_;  ///< where "config/sim_config.json" is read
+  Game_state game KAVRO_GUARDED_BY(mutex_);        ///< the running game; all zero until the first new game
+  bool game_loaded KAVRO_GUARDED_BY(mutex_) = false;  ///< true once a game has been made
+  Sim_config config KAVRO_GUARDED_BY(mutex_);         ///< the configuration read from sim_config.json
+  /// from config.json: games whose autosaves are kept
+  std::int64_t autosave_games_ KAVRO_GUARDED_BY(mutex_) = App_settings{}.Autosave_games;
   // The game as it was just before the last month. Restoring swaps it back into `game`, so after
   // a restore (a failed month or a revert) it holds nothing to go back to.
-  Game_state step_snapshot;
-  bool step_snapshot_taken = false;  ///< true while step_snapshot holds the state before the last month
+  Game_state step_snapshot KAVRO_GUARDED_BY(mutex_);
+  /// true while step_snapshot holds the state before the last month
+  bool step_snapshot_taken KAVRO_GUARDED_BY(mutex_) = false;
   // The copy the last forecast ran on; kept so the next forecast reuses its memory.
-  Game_state forecast_copy_;
-  std::filesystem::path saves_folder_;  ///< "saves" of the data folder
+  Game_state forecast_copy_ KAVRO_GUARDED_BY(mutex_);
+  const std::filesystem::path saves_folder_;  ///< "saves" of the data folder
   // The running game's autosaves that failed, as warnings, oldest first; forgotten with the game
   // and, for the months undone, by an undo.
-  List<Message> autosave_warnings_;
-  // Declared last, so it finishes its writes before anything else of the service goes.
+  List<Message> autosave_warnings_ KAVRO_GUARDED_BY(mutex_);
+  // Declared last, so it finishes its writes before anything else of the service goes. It has a
+  // lock of its own: waiting for the disk holds up no other call.
   Autosaver autosaver_;
 };
 

@@ -14,7 +14,7 @@
 namespace kavro {
 
 std::expected<std::int64_t, std::string> App::Start_game(Game_setup setup) {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   if (Status valid = check_game_setup(setup); !valid) return std::unexpected(valid.error());
   if (Status valid = check_population_settings(config); !valid) return std::unexpected(valid.error());
   if (setup.Seed == 0) setup.Seed = pick_seed();
@@ -40,31 +40,31 @@ std::expected<std::int64_t, std::string> App::Start_game(Game_setup setup) {
 }
 
 std::expected<Game_setup, std::string> App::Get_game_setup() {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   if (!game_loaded) return std::unexpected("game hasn't loaded yet");
   return game.Setup;
 }
 
 std::expected<List<Rival>, std::string> App::Get_rivals() {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   if (!game_loaded) return std::unexpected("game hasn't loaded yet");
   return game.Rivals;
 }
 
 std::expected<List<League_row>, std::string> App::Get_league_table(std::int64_t step) {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   if (Status valid = check_market_request(game_loaded, game, step); !valid) return std::unexpected(valid.error());
   return league_table(game, step);
 }
 
 std::expected<List<Market_share_series>, std::string> App::Get_market_share_history() {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   if (!game_loaded) return std::unexpected("game hasn't loaded yet");
   return market_share_history(game);
 }
 
 std::expected<Game_result, std::string> App::Get_game_result() {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   if (!game_loaded) return std::unexpected("game hasn't loaded yet");
   return game_result(game);
 }

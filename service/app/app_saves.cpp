@@ -12,14 +12,14 @@
 namespace kavro {
 
 Status App::Save_game(std::string name) {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   if (!game_loaded) return error("game hasn't loaded yet");
   if (Status valid = check_manual_save_name(name); !valid) return valid;
   return write_save(saves_folder_ / save_file_name(name), {summarize(game, name, false), encode_game(game)});
 }
 
 std::expected<std::int64_t, std::string> App::Load_game(std::string name) {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   if (Status valid = check_save_name(name); !valid) return std::unexpected(valid.error());
   // An autosave still being written would otherwise be read half done.
   autosaver_.wait();
@@ -36,7 +36,7 @@ std::expected<std::int64_t, std::string> App::Load_game(std::string name) {
 }
 
 List<Save_summary> App::List_saves() {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   autosaver_.wait();
   List<Save_summary> saves = List<Save_summary>::empty_list();
   std::error_code failed;
@@ -56,7 +56,7 @@ List<Save_summary> App::List_saves() {
 }
 
 Status App::Delete_save(std::string name) {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   if (Status valid = check_save_name(name); !valid) return valid;
   autosaver_.wait();
   const std::filesystem::path path = saves_folder_ / save_file_name(name);
@@ -73,7 +73,7 @@ Status App::Delete_save(std::string name) {
 
 std::string App::Get_autosave_problem() {
   autosaver_.wait();  // outside the service lock: the other calls go on meanwhile
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   take_autosave_failures();
   return autosaver_.last_problem();
 }
