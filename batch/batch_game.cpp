@@ -10,7 +10,7 @@
 #include "cmake/embed/embedded_files.h"
 #include "platform/platform.h"
 #include "service/play/month_with_rivals.h"
-#include "service/play/monthly_step.h"
+#include "service/play/undoable_game.h"
 #include "service/setup/rules_settings.h"
 #include "service/setup/settings_file.h"
 #include "simulation/base/fatal.h"
@@ -92,9 +92,8 @@ std::expected<void, Batch_failure> run_batch_game(const Batch_options& options, 
   setup.Seed = options.seed;
   auto made = make_game(setup, batch_config(options.population), *rules);
   if (!made) return std::unexpected(Batch_failure{2, made.error()});
-  Game_state game = std::move(*made);
-  Game_state snapshot;
-  bool snapshot_taken = false;
+  Undoable_game played(std::move(*made));
+  Game_state& game = played.game();
   const std::string strategy = options.strategy.empty() ? "decisions-file" : options.strategy;
 
   write_csv_header(csv);
@@ -106,7 +105,7 @@ std::expected<void, Batch_failure> run_batch_game(const Batch_options& options, 
                                           month, static_cast<std::int64_t>(file_decisions.size()) - 1))]
                                     : *decide_player_month(options.strategy, view);
     game.Decisions_submitted[0] = true;
-    auto stepped = trigger_month_with_rivals({game, snapshot, snapshot_taken});
+    auto stepped = trigger_month_with_rivals(played);
     if (!stepped) return std::unexpected(Batch_failure{1, "month " + std::to_string(month) + ": " + stepped.error()});
     write_csv_month(csv, game, game.Step, strategy);
     progress << "kavro-batch: seed " << options.seed << ", " << strategy << ": month " << month + 1 << " of "

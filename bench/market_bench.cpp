@@ -1,8 +1,6 @@
 // Benchmarks of the market step, the snapshot and its restore, next to a memcpy of the population.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -14,7 +12,7 @@ namespace {
 
 // A new game whose companies have stock for every customer each month.
 Game_state market_game(std::int64_t customers, std::int64_t companies) {
-  Game_state game = New_game(companies, "bench", bench::shipped_config(customers)).value();
+  Game_state game = New_game(companies, "bench", shipped_config_with_population(customers)).value();
   for (Company& company : game.Companies) company.Items_in_storage = 4 * customers;
   // Different prices keep the companies apart, so customers choose between them.
   for (std::size_t k = 0; k < game.Companies.size(); ++k)
@@ -22,24 +20,11 @@ Game_state market_game(std::int64_t customers, std::int64_t companies) {
   return game;
 }
 
-// The trace line of every month would flood the output.
-class Quiet_stderr {
- public:
-  Quiet_stderr() : saved_(dup(2)) { std::freopen("/dev/null", "w", stderr); }
-  ~Quiet_stderr() {
-    dup2(saved_, 2);
-    close(saved_);
-  }
-
- private:
-  int saved_;
-};
-
 // Args: customers, companies, workers.
 void BM_Market(benchmark::State& state) {
   Game_state game = market_game(state.range(0), state.range(1));
   const auto workers = static_cast<unsigned>(state.range(2));
-  Quiet_stderr quiet;
+  Quiet_trace quiet;
   for (auto _ : state) {
     Economy_result result = game.Population.simulate_economy(game.Companies, game.External_factors, workers);
     benchmark::DoNotOptimize(result);
@@ -62,7 +47,7 @@ BENCHMARK(BM_Market)
 void BM_MarketWithSnapshot(benchmark::State& state) {
   Game_state game = market_game(state.range(0), state.range(1));
   Population snapshot = game.Population;
-  Quiet_stderr quiet;
+  Quiet_trace quiet;
   for (auto _ : state) {
     snapshot = game.Population;
     Economy_result result = game.Population.simulate_economy(game.Companies, game.External_factors);

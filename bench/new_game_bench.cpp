@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "service/play/monthly_step.h"
+#include "service/play/undoable_game.h"
 #include "simulation/base/mutex.h"
 #include "simulation/base/random.h"
 #include "simulation/base/workers.h"
@@ -21,7 +21,7 @@ constexpr std::int64_t normals_per_customer = 7;
 
 // Args: customers, workers.
 void BM_GeneratePopulation(benchmark::State& state) {
-  const Sim_config config = bench::shipped_config(state.range(0));
+  const Sim_config config = shipped_config_with_population(state.range(0));
   const auto workers = static_cast<unsigned>(state.range(1));
   for (auto _ : state) {
     auto population = generate_population(config, 1, workers);
@@ -37,13 +37,11 @@ BENCHMARK(BM_GeneratePopulation)
 // The whole new game as the service starts one: the game, then the snapshot its first month
 // reuses. One worker per processor. Args: customers, companies.
 void BM_NewGame(benchmark::State& state) {
-  const Sim_config config = bench::shipped_config(state.range(0));
+  const Sim_config config = shipped_config_with_population(state.range(0));
   for (auto _ : state) {
-    Game_state game = New_game(state.range(1), "Test_ui", config).value();
-    Game_state snapshot;
-    bool snapshot_taken = false;
-    prepare_snapshot({game, snapshot, snapshot_taken});
-    benchmark::DoNotOptimize(game);
+    Undoable_game played;
+    played.replace(New_game(state.range(1), "Test_ui", config).value());
+    benchmark::DoNotOptimize(played.game());
   }
   bench::report(state, state.range(0));
 }

@@ -26,7 +26,7 @@ class Bench_service {
       : folder_(std::filesystem::temp_directory_path() / ("kavro_play_bench_" + std::to_string(::getpid()))),
         app_((std::filesystem::create_directories(folder_ / "config"), folder_.string() + "/")),
         table_(app_) {
-    std::ofstream(folder_ / "config" / "sim_config.json") << json::write(bench::shipped_config(customers));
+    std::ofstream(folder_ / "config" / "sim_config.json") << json::write(shipped_config_with_population(customers));
     call("Initial_app_load");
   }
   ~Bench_service() { std::filesystem::remove_all(folder_); }
@@ -90,7 +90,7 @@ BENCHMARK(BM_NewGame)->ArgName("refresh")->Arg(0)->Arg(1)->Unit(benchmark::kMill
 void BM_Month(benchmark::State& state) {
   Bench_service service;
   const bool with_refresh = state.range(0) != 0;
-  bench::Quiet_streams quiet;
+  Quiet_trace quiet;
   service.call("New_simulation");
   service.play(months_played);
   for (auto _ : state) {
@@ -108,7 +108,7 @@ BENCHMARK(BM_Month)->ArgName("refresh")->Arg(0)->Arg(1)->Unit(benchmark::kMillis
 void BM_Refresh(benchmark::State& state) {
   Bench_service service;
   {
-    bench::Quiet_streams quiet;
+    Quiet_trace quiet;
     service.call("New_simulation");
     service.play(months_played);
   }
@@ -119,7 +119,7 @@ BENCHMARK(BM_Refresh)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The Budget tab's forecast of the coming month after twelve months.
 void BM_Forecast(benchmark::State& state) {
   Bench_service service;
-  bench::Quiet_streams quiet;
+  Quiet_trace quiet;
   service.call("New_simulation");
   service.play(months_played);
   const std::string arguments = "[0," + service.call("Get_working_decisions", "[0]") + "]";

@@ -13,19 +13,14 @@ namespace {
 // Args: rivals, months already played (their reports are what the rivals read).
 void BM_RivalDecisions(benchmark::State& state) {
   const Game_setup setup{"Bench", state.range(0), "hard", 0, 17};
-  Game_state game = make_game(setup, bench::shipped_config(2'000)).value();
-  Game_state snapshot;
-  bool snapshot_taken = false;
+  Undoable_game played(make_game(setup, shipped_config_with_population(2'000)).value());
+  Game_state& game = played.game();
   {
-    bench::Quiet_streams quiet;  // the months' trace
+    Quiet_trace quiet;  // the months' trace
     for (std::int64_t month = 0; month < state.range(1); ++month) {
-      Decisionsold player;
-      player.Material_quality = 1;
-      player.Working_hours_for_production = 8;
-      player.Working_hours_for_marketing = 8;
-      game.Current_decisions[0] = player;
+      game.Current_decisions[0] = quiet_decisions();
       game.Decisions_submitted[0] = true;
-      if (!trigger_month_with_rivals({game, snapshot, snapshot_taken})) state.SkipWithError("a month failed");
+      if (!trigger_month_with_rivals(played)) state.SkipWithError("a month failed");
     }
   }
   for (auto _ : state) {

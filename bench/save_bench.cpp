@@ -2,8 +2,6 @@
 // part of the autosave that holds the service lock (the game's bytes).
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-#include <cstdio>
 #include <filesystem>
 
 #include "bench_support.h"
@@ -19,27 +17,17 @@ namespace {
 // /dev/null).
 const Game_state& played_game(std::int64_t customers) {
   static Game_state game = [&] {
-    Game_state made = New_game(1, "bench", bench::shipped_config(customers), 24).value();
-    const int out = dup(1), err = dup(2);
-    std::fflush(stdout);
-    std::freopen("/dev/null", "w", stdout);
-    std::freopen("/dev/null", "w", stderr);
+    Game_state made = New_game(1, "bench", shipped_config_with_population(customers), 24).value();
+    const Quiet_trace quiet;
+    Decisionsold decisions = sound_decisions();
+    decisions.Marketing = 20000;
+    decisions.Purchase_of_machines = 1;
+    decisions.New_hires_in_production = 5;
     for (int month = 0; month < 24; ++month) {
-      Decisionsold& decisions = made.Current_decisions[0];
-      decisions.Marketing = 20000;
-      decisions.Material_quality = 1;
-      decisions.Working_hours_for_production = 8;
-      decisions.Working_hours_for_marketing = 8;
-      decisions.Base_pay_for_production = 60000;
-      decisions.Base_pay_for_marketing = 80000;
-      decisions.Purchase_of_machines = 1;
-      decisions.New_hires_in_production = 5;
+      made.Current_decisions[0] = decisions;
       made.Decisions_submitted[0] = true;
       if (!made.Simulate_step()) std::abort();
     }
-    std::fflush(stdout);
-    dup2(out, 1);
-    dup2(err, 2);
     return made;
   }();
   return game;

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "cmake/embed/embedded_files.h"
 #include "fuzz/round_trip.h"
 #include "simulation/base/check.h"
 #include "simulation/checks/decision_ranges.h"
@@ -13,19 +12,13 @@
 #include "simulation/json/json.h"
 #include "simulation/records/all.h"
 #include "simulation/records/finite.h"
+#include "tests/support/shipped_settings.h"
 
 namespace {
 
 // A new game of the shipped settings with 200 customers: enough for a market, quick to copy.
 kavro::Game_state small_game() {
-  kavro::Sim_config config;
-  for (const kavro::Embedded_file& file : kavro::settings_files()) {
-    if (file.path.ends_with("sim_config.json")) {
-      KAVRO_CHECK(kavro::json::read_text(file.bytes, config), "the shipped settings do not read");
-    }
-  }
-  config.Population_size = 200;
-  auto game = kavro::New_game(1, "fuzz", config);
+  auto game = kavro::New_game(1, "fuzz", kavro::shipped_config_with_population(200));
   KAVRO_CHECK(game.has_value(), "the shipped settings make a game");
   return std::move(*game);
 }

@@ -20,6 +20,7 @@
 #include "simulation/game/game_state.h"
 #include "simulation/json/json.h"
 #include "simulation/records/all.h"
+#include "tests/support/shipped_settings.h"
 
 namespace {
 
@@ -37,13 +38,8 @@ std::string prepare_simulation_folder() {
   std::filesystem::remove_all(data);
   std::filesystem::create_directories(data);
   kavro::copy_settings_tree(data.string() + "/", kavro::settings_files());
-  const std::filesystem::path file = data / "simulation/config/sim_config.json";
-  std::ifstream in(file, std::ios::binary);
-  const std::string shipped{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  kavro::Sim_config config;
-  KAVRO_CHECK(kavro::json::read_text(shipped, config), "the shipped settings do not read");
-  config.Population_size = fuzz_population;
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << kavro::json::write(config);
+  std::ofstream(data / "simulation/config/sim_config.json", std::ios::binary | std::ios::trunc)
+      << kavro::json::write(kavro::shipped_config_with_population(fuzz_population));
   return data.string() + "/simulation/";
 }
 

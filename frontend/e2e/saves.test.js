@@ -73,6 +73,27 @@ test('two months, save, quit to the main menu, Continue: the same month and bala
   expect((await service(page, 'Get_rivals')).length).toBe(2);
 });
 
+test('a refused save shows its reason above the game menu; after OK the name is still asked for, as typed', async () => {
+  const { page } = await session.new_game({ name: 'Refused AG' });
+  await page.route('**/call/Save_game', (route) => route.fulfill({ contentType: 'application/json', body: JSON.stringify({ error: 'disk full' }) }));
+  await press_drawer_button(page, 'Main Menu');
+  const menu = page.locator('dialog#game_menu');
+  await menu.getByRole('button', { name: 'Save as…' }).click();
+  await menu.locator('input[name=save_name]').fill('kept name');
+  await menu.getByRole('button', { name: 'Save', exact: true }).click();
+
+  const popup = page.locator('.popup_layer', { hasText: 'disk full' });
+  await popup.waitFor();
+  expect(await popup.locator('h3').textContent()).toBe('The game could not be saved');
+  // The popup, not the game menu beneath it, takes the pointer.
+  const on_top = await page.evaluate(() => document.elementFromPoint(innerWidth / 2, innerHeight / 2)?.closest('.popup_layer') !== null);
+  expect(on_top).toBe(true);
+  await popup.getByRole('button', { name: 'OK' }).click();
+  await expect.poll(() => page.locator('.popup_layer').count()).toBe(0);
+  expect(await menu.locator('input[name=save_name]').inputValue()).toBe('kept name');
+  await page.unroute('**/call/Save_game');
+});
+
 test('with saves on disk the main menu waits for their list, so no button moves once it is shown', async () => {
   let release_list;
   const { page, calls } = await session.open_game_page(async (page) => (release_list = await hold_calls(page, 'List_saves')));

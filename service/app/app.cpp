@@ -12,11 +12,10 @@ namespace {
 
 // What `read` takes from the company's report of the month, after check_request.
 template <class Read>
-[[nodiscard]] auto read_report(bool game_loaded, const Game_state& game, std::int64_t company, std::int64_t step,
-                               Read read)
+[[nodiscard]] auto read_report(const Undoable_game& played, std::int64_t company, std::int64_t step, Read read)
     -> std::expected<std::remove_cvref_t<decltype(read(std::declval<const Report&>()))>, std::string> {
-  if (Status valid = check_request(game_loaded, game, company, step); !valid) return std::unexpected(valid.error());
-  return read(game.Companies[static_cast<std::size_t>(company)].Reports[static_cast<std::size_t>(step)]);
+  if (Status valid = check_request(played, company, step); !valid) return std::unexpected(valid.error());
+  return read(played.game().Companies[static_cast<std::size_t>(company)].Reports[static_cast<std::size_t>(step)]);
 }
 
 }  // namespace
@@ -42,7 +41,7 @@ std::string App::Greet(std::string name) {
 
 std::int64_t App::Get_simulation_step() {
   Mutex_lock lock(mutex_);
-  return game_loaded ? game.Step : -1;
+  return played_.loaded() ? game().Step : -1;
 }
 
 Decisions App::Get_Decisions(std::int64_t, std::int64_t) {
@@ -52,19 +51,19 @@ Decisions App::Get_Decisions(std::int64_t, std::int64_t) {
 
 External_factors App::Get_External_Factors(std::int64_t, std::int64_t) {
   Mutex_lock lock(mutex_);
-  return game.External_factors;
+  return game().External_factors;
 }
 
 std::expected<double, std::string> App::Get_bank_balance(std::int64_t company) {
   Mutex_lock lock(mutex_);
-  if (Status valid = check_company(game_loaded, game, company); !valid) return std::unexpected(valid.error());
-  return game.Companies[static_cast<std::size_t>(company)].Balance;
+  if (Status valid = check_company(played_, company); !valid) return std::unexpected(valid.error());
+  return game().Companies[static_cast<std::size_t>(company)].Balance;
 }
 
 std::expected<std::int64_t, std::string> App::Get_current_stock(std::int64_t company) {
   Mutex_lock lock(mutex_);
-  if (Status valid = check_company(game_loaded, game, company); !valid) return std::unexpected(valid.error());
-  return game.Companies[static_cast<std::size_t>(company)].Items_in_storage;
+  if (Status valid = check_company(played_, company); !valid) return std::unexpected(valid.error());
+  return game().Companies[static_cast<std::size_t>(company)].Items_in_storage;
 }
 
 std::expected<List<FinanceReportEntry>, std::string> App::Get_accounting_data(std::int64_t company, std::int64_t step,
@@ -80,35 +79,34 @@ std::expected<List<FinanceReportEntry>, std::string> App::Get_accounting_data(st
   } else {
     return std::unexpected("given data-category invalid");
   }
-  return read_report(game_loaded, game, company, step,
-                     [&](const Report& report) { return report.Balance_sheet.*list; });
+  return read_report(played_, company, step, [&](const Report& report) { return report.Balance_sheet.*list; });
 }
 
 std::expected<Financial_Report, std::string> App::Get_financial_report(std::int64_t company, std::int64_t step) {
   Mutex_lock lock(mutex_);
-  return read_report(game_loaded, game, company, step, [](const Report& report) { return report.Financial_Report; });
+  return read_report(played_, company, step, [](const Report& report) { return report.Financial_Report; });
 }
 
 std::expected<Sales_statistics, std::string> App::Get_sales_statistics(std::int64_t company, std::int64_t step) {
   Mutex_lock lock(mutex_);
   if (company == -1) {
-    if (Status valid = check_market_request(game_loaded, game, step); !valid) return std::unexpected(valid.error());
-    return game.Market_sales_statistics[static_cast<std::size_t>(step)];
+    if (Status valid = check_market_request(played_, step); !valid) return std::unexpected(valid.error());
+    return game().Market_sales_statistics[static_cast<std::size_t>(step)];
   }
-  return read_report(game_loaded, game, company, step,
+  return read_report(played_, company, step,
                      [](const Report& report) { return report.Sales_report.Company_sales_statistics; });
 }
 
 std::expected<Marketing_statistics, std::string> App::Get_marketing_statistics(std::int64_t company,
                                                                                std::int64_t step) {
   Mutex_lock lock(mutex_);
-  return read_report(game_loaded, game, company, step,
+  return read_report(played_, company, step,
                      [](const Report& report) { return report.Sales_report.Marketing_statistics; });
 }
 
 std::expected<Product_statistics, std::string> App::Get_product_statistics(std::int64_t company, std::int64_t step) {
   Mutex_lock lock(mutex_);
-  return read_report(game_loaded, game, company, step,
+  return read_report(played_, company, step,
                      [](const Report& report) { return report.Sales_report.Product_statistics; });
 }
 
@@ -116,7 +114,7 @@ std::expected<Personelle_sub_report, std::string> App::Get_personelle_report(std
                                                                              std::string employee_type) {
   Mutex_lock lock(mutex_);
   const auto personelle =
-      read_report(game_loaded, game, company, step, [](const Report& report) { return report.Personelle_report; });
+      read_report(played_, company, step, [](const Report& report) { return report.Personelle_report; });
   if (!personelle) return std::unexpected(personelle.error());
   if (employee_type == "General") return personelle->General;
   if (employee_type == "Marketing") return personelle->Marketing;
@@ -126,22 +124,22 @@ std::expected<Personelle_sub_report, std::string> App::Get_personelle_report(std
 
 std::expected<Production_report, std::string> App::Get_production_report(std::int64_t company, std::int64_t step) {
   Mutex_lock lock(mutex_);
-  return read_report(game_loaded, game, company, step, [](const Report& report) { return report.Production_report; });
+  return read_report(played_, company, step, [](const Report& report) { return report.Production_report; });
 }
 
 std::expected<Decisionsold, std::string> App::Get_past_decisions(std::int64_t company, std::int64_t step) {
   Mutex_lock lock(mutex_);
-  if (Status valid = check_request(game_loaded, game, company, step); !valid) return std::unexpected(valid.error());
-  return game.Companies[static_cast<std::size_t>(company)].Decision_history[static_cast<std::size_t>(step)];
+  if (Status valid = check_request(played_, company, step); !valid) return std::unexpected(valid.error());
+  return game().Companies[static_cast<std::size_t>(company)].Decision_history[static_cast<std::size_t>(step)];
 }
 
 Status App::Submit_decisions(std::int64_t company, Decisionsold decisions) {
   Mutex_lock lock(mutex_);
-  if (Status valid = check_company(game_loaded, game, company); !valid) return valid;
+  if (Status valid = check_company(played_, company); !valid) return valid;
   if (Status valid = check_decisions(decisions); !valid) return valid;
   const auto index = static_cast<std::size_t>(company);
-  game.Current_decisions[index] = std::move(decisions);
-  game.Decisions_submitted[index] = true;
+  game().Current_decisions[index] = std::move(decisions);
+  game().Decisions_submitted[index] = true;
   return {};
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "service/play/undoable_game.h"
 #include "service/saves/autosaver.h"
 #include "service/saves/save_file.h"
 #include "service/setup/app_settings.h"
@@ -126,20 +127,20 @@ class App {
   // Turns the autosaves of the running game that failed since the last call into warnings for the
   // player's messages.
   void take_autosave_failures() KAVRO_REQUIRES(mutex_);
+  // Lets the running game go with everything that belongs to it: its snapshot, the last
+  // forecast's copy and its autosave warnings.
+  void drop_game() KAVRO_REQUIRES(mutex_);
+  // Makes `next` the running game, ready for its first month; returns its Step.
+  std::int64_t take_game(Game_state next) KAVRO_REQUIRES(mutex_);
+  Game_state& game() KAVRO_REQUIRES(mutex_) { return played_.game(); }
 
   Mutex mutex_;
   void* ctx KAVRO_GUARDED_BY(mutex_) = nullptr;    ///< the shell's context from the start-up hook; unused by the game
   const std::filesystem::path simulation_folder_;  ///< where "config/sim_config.json" is read
-  Game_state game KAVRO_GUARDED_BY(mutex_);        ///< the running game; all zero until the first new game
-  bool game_loaded KAVRO_GUARDED_BY(mutex_) = false;  ///< true once a game has been made
-  Sim_config config KAVRO_GUARDED_BY(mutex_);         ///< the configuration read from sim_config.json
+  Undoable_game played_ KAVRO_GUARDED_BY(mutex_);  ///< the running game and its undo
+  Sim_config config KAVRO_GUARDED_BY(mutex_);      ///< the configuration read from sim_config.json
   /// from config.json: games whose autosaves are kept
   std::int64_t autosave_games_ KAVRO_GUARDED_BY(mutex_) = App_settings{}.Autosave_games;
-  // The game as it was just before the last month. Restoring swaps it back into `game`, so after
-  // a restore (a failed month or a revert) it holds nothing to go back to.
-  Game_state step_snapshot KAVRO_GUARDED_BY(mutex_);
-  /// true while step_snapshot holds the state before the last month
-  bool step_snapshot_taken KAVRO_GUARDED_BY(mutex_) = false;
   // The copy the last forecast ran on; kept so the next forecast reuses its memory.
   Game_state forecast_copy_ KAVRO_GUARDED_BY(mutex_);
   const std::filesystem::path saves_folder_;  ///< "saves" of the data folder

@@ -4,7 +4,6 @@
 
 #include "service/app/app.h"
 #include "service/app/check_request.h"
-#include "service/play/monthly_step.h"
 #include "service/saves/save_names.h"
 #include "service/setup/rules_settings.h"
 #include "simulation/game/generation.h"
@@ -22,51 +21,41 @@ std::expected<std::int64_t, std::string> App::Start_game(Game_setup setup) {
   // before the old game goes, so a broken file leaves the running game as it was.
   auto rules = load_rules(simulation_folder_);
   if (!rules) return std::unexpected(std::move(rules.error()));
-  // The old game, its snapshot and the last forecast's copy go first, so two populations never
-  // live at once, and an undo can never bring the old game back.
-  game = Game_state{};
-  step_snapshot = Game_state{};
-  step_snapshot_taken = false;
-  forecast_copy_ = Game_state{};
-  autosave_warnings_ = List<Message>{};
-  game_loaded = false;
+  drop_game();
   auto made = make_game(setup, config, *rules);
   if (!made) return std::unexpected(std::move(made.error()));
-  game = std::move(*made);
-  game.Game_id = new_game_id();
-  prepare_snapshot({game, step_snapshot, step_snapshot_taken});
-  game_loaded = true;
-  return game.Step;
+  made->Game_id = new_game_id();
+  return take_game(std::move(*made));
 }
 
 std::expected<Game_setup, std::string> App::Get_game_setup() {
   Mutex_lock lock(mutex_);
-  if (!game_loaded) return std::unexpected("game hasn't loaded yet");
-  return game.Setup;
+  if (Status loaded = played_.check_loaded(); !loaded) return std::unexpected(loaded.error());
+  return game().Setup;
 }
 
 std::expected<List<Rival>, std::string> App::Get_rivals() {
   Mutex_lock lock(mutex_);
-  if (!game_loaded) return std::unexpected("game hasn't loaded yet");
-  return game.Rivals;
+  if (Status loaded = played_.check_loaded(); !loaded) return std::unexpected(loaded.error());
+  return game().Rivals;
 }
 
 std::expected<List<League_row>, std::string> App::Get_league_table(std::int64_t step) {
   Mutex_lock lock(mutex_);
-  if (Status valid = check_market_request(game_loaded, game, step); !valid) return std::unexpected(valid.error());
-  return league_table(game, step);
+  if (Status valid = check_market_request(played_, step); !valid) return std::unexpected(valid.error());
+  return league_table(game(), step);
 }
 
 std::expected<List<Market_share_series>, std::string> App::Get_market_share_history() {
   Mutex_lock lock(mutex_);
-  if (!game_loaded) return std::unexpected("game hasn't loaded yet");
-  return market_share_history(game);
+  if (Status loaded = played_.check_loaded(); !loaded) return std::unexpected(loaded.error());
+  return market_share_history(game());
 }
 
 std::expected<Game_result, std::string> App::Get_game_result() {
   Mutex_lock lock(mutex_);
-  if (!game_loaded) return std::unexpected("game hasn't loaded yet");
-  return game_result(game);
+  if (Status loaded = played_.check_loaded(); !loaded) return std::unexpected(loaded.error());
+  return game_result(game());
 }
 
 }  // namespace kavro

@@ -5,7 +5,6 @@
 
 #include "service/app/app.h"
 #include "service/play/month_with_rivals.h"
-#include "service/play/monthly_step.h"
 #include "service/saves/save_names.h"
 #include "service/setup/settings_file.h"
 #include "simulation/checks/settings_ranges.h"
@@ -18,13 +17,13 @@ namespace kavro {
 
 std::expected<std::int64_t, std::string> App::Trigger_simulation(bool) {
   Mutex_lock lock(mutex_);
-  if (!game_loaded) return std::unexpected("game hasn't loaded yet");
-  auto stepped = trigger_month_with_rivals({game, step_snapshot, step_snapshot_taken});
+  if (Status loaded = played_.check_loaded(); !loaded) return std::unexpected(loaded.error());
+  auto stepped = trigger_month_with_rivals(played_);
   // The game is as it was, but the player is told which month failed and why; a game that has
   // ended has no month to fail.
-  if (!stepped && check_game_goes_on(game)) {
-    const std::int64_t month = game.Step + 1;
-    game.month_failures.push_back(
+  if (!stepped && check_game_goes_on(game())) {
+    const std::int64_t month = game().Step + 1;
+    game().month_failures.push_back(
         {month, "warning", "Month " + std::to_string(month + 1) + " failed: " + stepped.error()});
   }
   // The game's bytes are taken here, under the lock; compressing and writing them happens on
@@ -33,10 +32,10 @@ std::expected<std::int64_t, std::string> App::Trigger_simulation(bool) {
   // never the month.
   if (stepped) {
     try {
-      autosaver_.write(saves_folder_ / autosave_file_name(game),
-                       {summarize(game, autosave_name(game), true), encode_game(game)}, autosave_games_);
+      autosaver_.write(saves_folder_ / autosave_file_name(game()),
+                       {summarize(game(), autosave_name(game()), true), encode_game(game())}, autosave_games_);
     } catch (const std::bad_alloc&) {
-      autosaver_.fail_for_lack_of_memory(game.Game_id, game.Step);
+      autosaver_.fail_for_lack_of_memory(game().Game_id, game().Step);
     }
   }
   return stepped;
@@ -44,10 +43,9 @@ std::expected<std::int64_t, std::string> App::Trigger_simulation(bool) {
 
 std::expected<std::int64_t, std::string> App::Revert_simulation() {
   Mutex_lock lock(mutex_);
-  if (!game_loaded) return std::unexpected("game hasn't loaded yet");
-  auto reverted = revert_month({game, step_snapshot, step_snapshot_taken});
-  const std::int64_t step = game.Step;
-  if (reverted) std::erase_if(autosave_warnings_.items(), [step](const Message& m) { return m.Step > step; });
+  if (Status loaded = played_.check_loaded(); !loaded) return std::unexpected(loaded.error());
+  auto reverted = played_.undo_month();
+  if (reverted) std::erase_if(autosave_warnings_.items(), [&](const Message& m) { return m.Step > game().Step; });
   return reverted;
 }
 
@@ -57,21 +55,24 @@ std::expected<std::int64_t, std::string> App::New_simulation() {
   // population leaves the running game as it was. (Only running out of memory while drawing, which
   // the check cannot foresee, ends the old game without a new one.)
   if (Status valid = check_population_settings(config); !valid) return std::unexpected(valid.error());
-  // The old game, its snapshot and the last forecast's copy go first, so two populations never live at once, and an
-  // undo can never bring the old game back.
-  game = Game_state{};
-  step_snapshot = Game_state{};
-  step_snapshot_taken = false;
-  forecast_copy_ = Game_state{};
-  autosave_warnings_ = List<Message>{};
-  game_loaded = false;
+  drop_game();
   auto made = New_game(1, "Test_ui", config);
   if (!made) return std::unexpected(std::move(made.error()));
-  game = std::move(*made);
-  game.Game_id = new_game_id();
-  prepare_snapshot({game, step_snapshot, step_snapshot_taken});
-  game_loaded = true;
-  return game.Step;
+  made->Game_id = new_game_id();
+  return take_game(std::move(*made));
+}
+
+void App::drop_game() {
+  // The old game, its snapshot and the last forecast's copy go first, so two populations never
+  // live at once, and an undo can never bring the old game back.
+  played_.clear();
+  forecast_copy_ = Game_state{};
+  autosave_warnings_ = List<Message>{};
+}
+
+std::int64_t App::take_game(Game_state next) {
+  played_.replace(std::move(next));
+  return game().Step;
 }
 
 Status App::Initial_app_load() {

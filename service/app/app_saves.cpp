@@ -5,7 +5,6 @@
 
 #include "platform/platform.h"
 #include "service/app/app.h"
-#include "service/play/monthly_step.h"
 #include "service/saves/save_names.h"
 #include "simulation/save/game_bytes.h"
 
@@ -13,9 +12,9 @@ namespace kavro {
 
 Status App::Save_game(std::string name) {
   Mutex_lock lock(mutex_);
-  if (!game_loaded) return error("game hasn't loaded yet");
+  if (Status loaded = played_.check_loaded(); !loaded) return loaded;
   if (Status valid = check_manual_save_name(name); !valid) return valid;
-  return write_save(saves_folder_ / save_file_name(name), {summarize(game, name, false), encode_game(game)});
+  return write_save(saves_folder_ / save_file_name(name), {summarize(game(), name, false), encode_game(game())});
 }
 
 std::expected<std::int64_t, std::string> App::Load_game(std::string name) {
@@ -26,13 +25,8 @@ std::expected<std::int64_t, std::string> App::Load_game(std::string name) {
   auto loaded = read_save(saves_folder_ / save_file_name(name));
   if (!loaded) return std::unexpected(loaded.error());
   // The old game goes first, so two populations live at once only while the save is read.
-  game = std::move(*loaded);
-  step_snapshot = Game_state{};
-  forecast_copy_ = Game_state{};
-  autosave_warnings_ = List<Message>{};
-  prepare_snapshot({game, step_snapshot, step_snapshot_taken});
-  game_loaded = true;
-  return game.Step;
+  drop_game();
+  return take_game(std::move(*loaded));
 }
 
 List<Save_summary> App::List_saves() {
@@ -80,7 +74,7 @@ std::string App::Get_autosave_problem() {
 
 void App::take_autosave_failures() {
   for (Autosave_failure& failure : autosaver_.take_failures()) {
-    if (!game_loaded || failure.game_id != game.Game_id) continue;  // of a game no longer played
+    if (!played_.loaded() || failure.game_id != game().Game_id) continue;  // of a game no longer played
     autosave_warnings_.push_back({failure.month, "warning",
                                   "Month " + std::to_string(failure.month + 1) + ": the autosave failed (" +
                                       failure.problem + "); it is tried again after the next month."});

@@ -43,14 +43,14 @@ bool players_have_submitted(const Game_state& game) {
 
 }  // namespace
 
-std::expected<std::int64_t, std::string> trigger_month_with_rivals(Game_with_undo state) {
-  Game_state& game = state.game;
+std::expected<std::int64_t, std::string> trigger_month_with_rivals(Undoable_game& played) {
+  Game_state& game = played.game();
   if (Status goes_on = check_game_goes_on(game); !goes_on) return std::unexpected(goes_on.error());
-  if (game.Rivals.empty()) return trigger_month(state);
+  if (game.Rivals.empty()) return played.run_month();
   if (!players_have_submitted(game)) return std::unexpected("not all companies' decisions have been submitted");
 
   // The rivals' deciding may run out of memory too; their submissions then go back as they were
-  // (putting back numbers allocates nothing), and a month that ran is undone by trigger_month.
+  // (putting back numbers allocates nothing), and a month that ran is undone by run_month.
   Rival_submissions kept;
   try {
     kept = keep_rival_submissions(game);
@@ -60,14 +60,15 @@ std::expected<std::int64_t, std::string> trigger_month_with_rivals(Game_with_und
   try {
     submit_rival_decisions(game, Rival_choice::own);
     const std::vector<Decisionsold> own = keep_rival_submissions(game).decisions;
-    auto stepped = trigger_month(state);
+    auto stepped = played.run_month();
     if (stepped) return stepped;
 
     submit_rival_decisions(game, Rival_choice::fallback);
-    if (auto retried = trigger_month(state)) {
+    if (auto retried = played.run_month()) {
       // The snapshot holds the game before the month, so an undo takes these counts back too.
       for (std::size_t i = 0; i < game.Rivals.size(); ++i) {
-        if (!(own[i] == state.step_snapshot.Current_decisions[static_cast<std::size_t>(game.Rivals[i].Company)])) {
+        if (!(own[i] ==
+              played.before_last_month().Current_decisions[static_cast<std::size_t>(game.Rivals[i].Company)])) {
           game.Rivals[i].Fallback_months += 1;
         }
       }

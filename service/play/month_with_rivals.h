@@ -5,7 +5,7 @@
 #include <expected>
 #include <string>
 
-#include "service/play/monthly_step.h"
+#include "service/play/undoable_game.h"
 
 namespace kavro {
 
@@ -13,6 +13,6 @@ namespace kavro {
 // ended, then lets every rival decide and runs the month. A rival's refused month never fails the
 // player's: the month is run again with every rival on its last accepted decisions, and only an
 // error that remains then is returned. A failed call leaves the game exactly as it was.
-[[nodiscard]] std::expected<std::int64_t, std::string> trigger_month_with_rivals(Game_with_undo state);
+[[nodiscard]] std::expected<std::int64_t, std::string> trigger_month_with_rivals(Undoable_game& played);
 
 }  // namespace kavro

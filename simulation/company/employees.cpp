@@ -2,6 +2,7 @@
 #include "simulation/company/employees.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -50,6 +51,39 @@ void book_severance(Balance_sheet& sheet, const char* name, std::int64_t laid_of
 void book_training(Balance_sheet& sheet, const char* name, float investment) {
   sheet.add_to_income_statement(
       {name, group_value(Finance_entry_group::employee_training), training_info, true, spent(investment)});
+}
+
+// One staff group in the month's personnel phase: its employees, its part of the decisions and
+// factors, and what the phase found out about it.
+struct Staff_group {
+  List<Employee>& employees;
+  std::int64_t employee_type;
+  std::int64_t new_hires;  ///< hires when positive, layoffs when negative
+  float base_pay;
+  float working_hours;
+  float severance;  ///< per employee laid off
+  float raise;
+  float training;  ///< the month's investment in training
+  float minimum_wage;
+  const char* severance_line;
+  const char* training_line;
+  Headcount_changes changes{};
+  List<Employee> before{};  ///< the group after pay, before hours, training and motivation
+};
+
+// The two staff groups, production first.
+std::array<Staff_group, 2> staff_groups(Company& company, const Decisionsold& decisions,
+                                        const External_factors& factors) {
+  return {Staff_group{company.Production_personelle, 0, decisions.New_hires_in_production,
+                      decisions.Base_pay_for_production, decisions.Working_hours_for_production,
+                      decisions.Severance_for_production_personelle, decisions.Raise_for_production_personelle,
+                      decisions.Investment_in_production_training, factors.Production_minimum_wage,
+                      "Severance pay for production employees", "Production personelle training"},
+          Staff_group{company.Marketing_personelle, 1, decisions.New_hires_in_marketing,
+                      decisions.Base_pay_for_marketing, decisions.Working_hours_for_marketing,
+                      decisions.Severance_for_marketing_personelle, decisions.Raise_for_marketing_personelle,
+                      decisions.Investment_in_marketing_training, factors.Marketing_minimum_wage,
+                      "Severance pay for marketing employees", "Marketing personelle training"}};
 }
 
 }  // namespace
@@ -201,77 +235,59 @@ Status Company::simulate_employees(const Decisionsold& decisions, const External
   if (!report) return error(report.error());
   Balance_sheet& sheet = (*report)->Balance_sheet;
 
-  Headcount_changes production_changes;
-  Headcount_changes marketing_changes;
-  const std::size_t production_start = Production_personelle.size();
-  const std::size_t marketing_start = Marketing_personelle.size();
-  Production_personelle = turnover(std::move(Production_personelle), factors.Turnover).employees;
-  Marketing_personelle = turnover(std::move(Marketing_personelle), factors.Turnover).employees;
-  production_changes.left = static_cast<std::int64_t>(production_start - Production_personelle.size());
-  marketing_changes.left = static_cast<std::int64_t>(marketing_start - Marketing_personelle.size());
-
-  const auto production_laid_off =
-      change_headcount(Production_personelle, decisions.New_hires_in_production, 0, decisions.Base_pay_for_production,
-                       decisions.Working_hours_for_production);
-  if (!production_laid_off) return error(production_laid_off.error());
-  const auto marketing_laid_off =
-      change_headcount(Marketing_personelle, decisions.New_hires_in_marketing, 1, decisions.Base_pay_for_marketing,
-                       decisions.Working_hours_for_marketing);
-  if (!marketing_laid_off) return error(marketing_laid_off.error());
-  production_changes.laid_off = *production_laid_off;
-  marketing_changes.laid_off = *marketing_laid_off;
-  production_changes.hires = std::max<std::int64_t>(decisions.New_hires_in_production, 0);
-  marketing_changes.hires = std::max<std::int64_t>(decisions.New_hires_in_marketing, 0);
-
-  book_severance(sheet, "Severance pay for production employees", *production_laid_off,
-                 decisions.Severance_for_production_personelle);
-  book_severance(sheet, "Severance pay for marketing employees", *marketing_laid_off,
-                 decisions.Severance_for_marketing_personelle);
-
-  Payroll_result production_pay =
-      calculate_payroll(std::move(Production_personelle), decisions.Raise_for_production_personelle);
-  Production_personelle = std::move(production_pay.employees);
-  Payroll_result marketing_pay =
-      calculate_payroll(std::move(Marketing_personelle), decisions.Raise_for_marketing_personelle);
-  Marketing_personelle = std::move(marketing_pay.employees);
-  for (FinanceReportEntry& entry : production_pay.pay_entries) sheet.add_to_income_statement(std::move(entry));
-  for (FinanceReportEntry& entry : marketing_pay.pay_entries) sheet.add_to_income_statement(std::move(entry));
+  // Each step runs for production first, then for marketing: the groups draw from one random
+  // stream and write their ledger lines in that order.
+  std::array<Staff_group, 2> groups = staff_groups(*this, decisions, factors);
+  for (Staff_group& group : groups) {
+    const std::size_t start = group.employees.size();
+    group.employees = turnover(std::move(group.employees), factors.Turnover).employees;
+    group.changes.left = static_cast<std::int64_t>(start - group.employees.size());
+  }
+  for (Staff_group& group : groups) {
+    const auto laid_off =
+        change_headcount(group.employees, group.new_hires, group.employee_type, group.base_pay, group.working_hours);
+    if (!laid_off) return error(laid_off.error());
+    group.changes.laid_off = *laid_off;
+    group.changes.hires = std::max<std::int64_t>(group.new_hires, 0);
+  }
+  for (const Staff_group& group : groups) {
+    book_severance(sheet, group.severance_line, group.changes.laid_off, group.severance);
+  }
+  for (Staff_group& group : groups) {
+    Payroll_result pay = calculate_payroll(std::move(group.employees), group.raise);
+    group.employees = std::move(pay.employees);
+    for (FinanceReportEntry& entry : pay.pay_entries) sheet.add_to_income_statement(std::move(entry));
+  }
 
   // Motivation compares the month's hours and skills with these.
-  const List<Employee> production_before = Production_personelle;
-  const List<Employee> marketing_before = Marketing_personelle;
+  for (Staff_group& group : groups) group.before = group.employees;
 
   // The steps that can fail work on copies, so a refused step leaves the group as it was.
-  auto production_hours = set_working_hours(Production_personelle, decisions.Working_hours_for_production);
-  if (!production_hours) return error(production_hours.error());
-  Production_personelle = std::move(*production_hours);
-  auto marketing_hours = set_working_hours(Marketing_personelle, decisions.Working_hours_for_marketing);
-  if (!marketing_hours) return error(marketing_hours.error());
-  Marketing_personelle = std::move(*marketing_hours);
+  for (Staff_group& group : groups) {
+    auto hours = set_working_hours(group.employees, group.working_hours);
+    if (!hours) return error(hours.error());
+    group.employees = std::move(*hours);
+  }
+  for (Staff_group& group : groups) {
+    group.employees =
+        train_employees(std::move(group.employees), group.training, rules.Skill_ceiling, rules.Training_most_gain);
+    book_training(sheet, group.training_line, group.training);
+  }
+  for (Staff_group& group : groups) {
+    auto motivated = calculate_motivation(group.employees, group.before, group.minimum_wage, 1.0f);
+    if (!motivated) return error(motivated.error());
+    group.employees = std::move(*motivated);
+  }
 
-  Production_personelle = train_employees(std::move(Production_personelle), decisions.Investment_in_production_training,
-                                          rules.Skill_ceiling, rules.Training_most_gain);
-  Marketing_personelle = train_employees(std::move(Marketing_personelle), decisions.Investment_in_marketing_training,
-                                         rules.Skill_ceiling, rules.Training_most_gain);
-  book_training(sheet, "Production personelle training", decisions.Investment_in_production_training);
-  book_training(sheet, "Marketing personelle training", decisions.Investment_in_marketing_training);
-
-  auto production_motivated =
-      calculate_motivation(Production_personelle, production_before, factors.Production_minimum_wage, 1.0f);
-  if (!production_motivated) return error(production_motivated.error());
-  Production_personelle = std::move(*production_motivated);
-  auto marketing_motivated =
-      calculate_motivation(Marketing_personelle, marketing_before, factors.Marketing_minimum_wage, 1.0f);
-  if (!marketing_motivated) return error(marketing_motivated.error());
-  Marketing_personelle = std::move(*marketing_motivated);
-
+  const Staff_group& production = groups[0];
+  const Staff_group& marketing = groups[1];
   Personelle_report& statistics = (*report)->Personelle_report;
-  statistics.Production = personelle_statistics({&Production_personelle}, production_changes);
-  statistics.Marketing = personelle_statistics({&Marketing_personelle}, marketing_changes);
+  statistics.Production = personelle_statistics({&production.employees}, production.changes);
+  statistics.Marketing = personelle_statistics({&marketing.employees}, marketing.changes);
   statistics.General = personelle_statistics(
-      {&Production_personelle, &Marketing_personelle},
-      {production_changes.hires + marketing_changes.hires, production_changes.left + marketing_changes.left,
-       production_changes.laid_off + marketing_changes.laid_off});
+      {&production.employees, &marketing.employees},
+      {production.changes.hires + marketing.changes.hires, production.changes.left + marketing.changes.left,
+       production.changes.laid_off + marketing.changes.laid_off});
   return {};
 }
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <tuple>
+#include <type_traits>
 
 #include "simulation/base/check.h"
 #include "simulation/base/random.h"
@@ -64,13 +66,38 @@ void write_results(const Game_state& game, double missing_products) {
   std::printf("avr missing products: %s\n", six_decimals(missing_per_customer).c_str());
 }
 
+// True for the company's month-by-month lists, whose earlier months were checked as they ran.
+template <class Member>
+bool is_month_by_month(Member Company::* member) {
+  if constexpr (std::is_same_v<Member, List<Report>>) return member == &Company::Reports;
+  if constexpr (std::is_same_v<Member, List<Decisionsold>>) return member == &Company::Decision_history;
+  return false;
+}
+
+template <class T>
+bool last_finite(const List<T>& months) {
+  return months.empty() || all_finite(months.back());
+}
+
+// Whether the company's figures the month may have changed are finite: all but its month-by-month
+// lists, and of those only the month's own element, so the check costs as much in a game's last
+// month as in its first.
+bool month_finite(const Company& company) {
+  const bool rest_finite = std::apply(
+      [&](const auto&... field) {
+        return ((is_month_by_month(field.member) || all_finite(company.*(field.member))) && ...);
+      },
+      Company::fields());
+  return rest_finite && last_finite(company.Reports) && last_finite(company.Decision_history);
+}
+
 // Fails when a figure of the month is not a finite number. The decision ranges keep every single
 // month finite, but some effects compound from month to month (raises, training); a month that
 // would carry one past the range of its numbers fails, rather than sending the page figures it
 // cannot show.
 [[nodiscard]] Status check_figures_finite(const List<Company>& companies, const Sales_statistics& market) {
   for (const Company& company : companies) {
-    if (!all_finite(company)) return error("this month would make figures too large to keep");
+    if (!month_finite(company)) return error("this month would make figures too large to keep");
   }
   if (!all_finite(market)) return error("this month would make figures too large to keep");
   return {};

@@ -146,6 +146,8 @@ class Population {
   friend bool operator==(const Population& a, const Population& b);
 
  private:
+  friend class Market_chunks;  // the market's chunks buy into the packed units
+
   std::shared_ptr<const Customer_profiles> profiles_;
   Packed_array<std::uint32_t> owned_count_;  ///< units each customer owns
   Packed_array<Packed_unit> units_;          ///< every customer's units, in its room

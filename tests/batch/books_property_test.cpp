@@ -12,7 +12,7 @@
 #include "batch/batch_game.h"
 #include "batch/player_strategies.h"
 #include "service/play/month_with_rivals.h"
-#include "service/play/monthly_step.h"
+#include "service/play/undoable_game.h"
 #include "service/setup/rules_settings.h"
 #include "simulation/game/league.h"
 #include "simulation/rivals/rival_view.h"
@@ -112,9 +112,8 @@ TEST(Books, BalanceEveryMonthOfManyGames) {
                    setup.Difficulty + " rivals");
       auto made = make_game(setup, config, rules);
       ASSERT_TRUE(made) << made.error();
-      Game_state game = std::move(*made);
-      Game_state snapshot;
-      bool snapshot_taken = false;
+      Undoable_game played(std::move(*made));
+      Game_state& game = played.game();
       std::vector<double> cash;
       std::vector<double> equity;
       for (const Company& company : game.Companies) {
@@ -128,7 +127,7 @@ TEST(Books, BalanceEveryMonthOfManyGames) {
         game.Decisions_submitted[0] = true;
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
-        const auto stepped = trigger_month_with_rivals({game, snapshot, snapshot_taken});
+        const auto stepped = trigger_month_with_rivals(played);
         testing::internal::GetCapturedStderr();
         testing::internal::GetCapturedStdout();
         ASSERT_TRUE(stepped) << stepped.error();

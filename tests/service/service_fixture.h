@@ -17,23 +17,10 @@
 #include "service/app/method_table.h"
 #include "simulation/base/random.h"
 #include "simulation/json/json.h"
+#include "tests/support/decision_sets.h"
+#include "tests/support/shipped_settings.h"
 
 namespace kavro::service_testing {
-
-// The shipped sim_config.json of the source tree.
-inline std::string shipped_sim_config() {
-  std::ifstream in(KAVRO_SOURCE_DIR "/simulation/config/sim_config.json", std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The shipped configuration with a smaller population, for speed.
-inline std::string shipped_sim_config_with_population(std::int64_t population_size) {
-  nlohmann::json config = nlohmann::json::parse(shipped_sim_config());
-  config["Population_size"] = population_size;
-  return config.dump();
-}
 
 // A temporary simulation folder (ending in '/'), removed with the fixture.
 class Simulation_folder {
@@ -63,19 +50,6 @@ class Simulation_folder {
  private:
   std::filesystem::path path_;
 };
-
-// Decisions a player could submit: standard hours, material of quality 1, some promotion.
-inline Decisionsold sensible_decisions() {
-  Decisionsold decisions;
-  decisions.Marketing = 10000;
-  decisions.Material_quality = 1;
-  decisions.Percentage_of_ecological_energy = 50;
-  decisions.Working_hours_for_production = 8;
-  decisions.Working_hours_for_marketing = 8;
-  decisions.Base_pay_for_production = 30000;
-  decisions.Base_pay_for_marketing = 30000;
-  return decisions;
-}
 
 // An App over its own folder, with the method table the shells use. Every helper call takes the
 // arguments as the JSON array text the page sends.

@@ -27,9 +27,8 @@ export function window_exists(id) {
 
 /** Appends a window on top of all others under the smallest free id and returns that id. */
 export function add_window(name, onClose) {
-  const used = new Set(windows.map((entry) => entry.id));
   let id = 0;
-  while (used.has(id)) id++;
+  while (window_exists(id)) id++;
   windows.push({ id, name, z_index: windows.length + 1, hidden: false, onClose });
   return id;
 }

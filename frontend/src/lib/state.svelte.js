@@ -9,8 +9,6 @@ export const ui_settings = $state({ hide_tabs: 'after_hover' });
 export const month = writable(1);
 /** The player's company. */
 export const company_id = writable(0);
-/** The last failure of a report load; no screen shows it. */
-export const last_error = writable(null);
 
 /**
  * Working copy of the month's Decisions record, as the service sent it (field names as in its JSON,

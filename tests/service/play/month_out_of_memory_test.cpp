@@ -64,7 +64,7 @@ class Month_out_of_memory : public ::testing::Test {
     random::set_seed(31);
     Sim_config config;
     ASSERT_TRUE(json::read_text(shipped_sim_config_with_population(300), config));
-    game = make_game({"Ada Works", 2, "hard", 0, 41}, config).value();
+    played = Undoable_game(make_game({"Ada Works", 2, "hard", 0, 41}, config).value());
     game.workers = 1;
     submit_player();
     ASSERT_EQ(play_month(), 0);
@@ -75,13 +75,10 @@ class Month_out_of_memory : public ::testing::Test {
     game.Current_decisions[0].New_hires_in_production = 3;
     game.Decisions_submitted[0] = true;
   }
-  [[nodiscard]] std::expected<std::int64_t, std::string> play_month() {
-    return trigger_month_with_rivals({game, snapshot, snapshot_taken});
-  }
+  [[nodiscard]] std::expected<std::int64_t, std::string> play_month() { return trigger_month_with_rivals(played); }
 
-  Game_state game;
-  Game_state snapshot;
-  bool snapshot_taken = false;
+  Undoable_game played;
+  Game_state& game = played.game();
 };
 
 TEST_F(Month_out_of_memory, FailingAtAnyAllocationLeavesTheGameExactlyAsBefore) {
@@ -91,19 +88,19 @@ TEST_F(Month_out_of_memory, FailingAtAnyAllocationLeavesTheGameExactlyAsBefore) 
   // How many allocations a whole month makes, on a copy with a snapshot as empty as the trials'.
   long long month_allocations = 0;
   {
-    Game_state copy = before;
-    Game_state copy_snapshot;
-    bool taken = false;
+    Undoable_game copy(before);
     allocations_made = 0;
-    ASSERT_TRUE(trigger_month_with_rivals({copy, copy_snapshot, taken}));
+    ASSERT_TRUE(trigger_month_with_rivals(copy));
     month_allocations = allocations_made;
   }
   ASSERT_GT(month_allocations, 100);
 
   // The snapshot is kept from trial to trial, as the service keeps it from month to month.
   const long long stride = stride_for(month_allocations, 1500);
+  // Each trial's game is a fresh copy, as the count's was: assigned over the last trial's game, its
+  // month-by-month lists would keep the room they grew and the month would allocate less.
   for (long long allowed = 0; allowed < month_allocations; allowed += stride) {
-    game = before;
+    game = Game_state(before);
     const auto result = with_memory_for(allowed, [&] { return play_month(); });
     ASSERT_FALSE(result) << "the month completed with " << allowed << " allocations of " << month_allocations;
     ASSERT_EQ(result.error(), "out of memory");

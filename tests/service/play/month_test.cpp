@@ -2,7 +2,7 @@
 // of two companies, which the page cannot make.
 #include <cstdio>
 
-#include "service/play/monthly_step.h"
+#include "service/play/undoable_game.h"
 #include "simulation/game/generation.h"
 #include "tests/service/service_fixture.h"
 
@@ -171,10 +171,9 @@ class Two_companies : public ::testing::Test {
     random::set_seed(77);
     Sim_config config;
     EXPECT_TRUE(json::read_text(shipped_sim_config_with_population(2000), config));
-    game = New_game(2, "two", config).value();
+    played = Undoable_game(New_game(2, "two", config).value());
     for (Decisionsold& decisions : game.Current_decisions) decisions = sensible_decisions();
   }
-  Game_with_undo state() { return {game, snapshot, snapshot_taken}; }
 
   // Every field of two games is the same.
   static void expect_same_game(const Game_state& a, const Game_state& b) {
@@ -189,41 +188,40 @@ class Two_companies : public ::testing::Test {
     EXPECT_EQ(a.External_factors, b.External_factors);
   }
 
-  Game_state game;
-  Game_state snapshot;
-  bool snapshot_taken = false;
+  Undoable_game played;
+  Game_state& game = played.game();
 };
 
 TEST_F(Two_companies, OneSubmissionOfTwoWritesOneTextAndRunsNothing) {
   game.Decisions_submitted[0] = true;
   const Game_state before = game;
   std::expected<std::int64_t, std::string> result;
-  EXPECT_EQ(stdout_of([&] { result = trigger_month(state()); }), "decisions_loaded: true");
+  EXPECT_EQ(stdout_of([&] { result = played.run_month(); }), "decisions_loaded: true");
   EXPECT_EQ(result, std::unexpected(std::string("not all companies' decisions have been submitted")));
   expect_same_game(game, before);
 }
 
 TEST_F(Two_companies, AMonthFailingInTheMarketRestoresEveryField) {
   game.Decisions_submitted[0] = game.Decisions_submitted[1] = true;
-  ASSERT_EQ(trigger_month(state()), 0);
+  ASSERT_EQ(played.run_month(), 0);
   game.Decisions_submitted[0] = game.Decisions_submitted[1] = true;
   // Both companies run their month before the market refuses it.
   game.External_factors.Economic_situation_index = 0;
   const Game_state before = game;
-  const auto result = trigger_month(state());
+  const auto result = played.run_month();
   ASSERT_FALSE(result);
   expect_same_game(game, before);
-  EXPECT_EQ(revert_month(state()), std::unexpected(std::string("cannot go back to previous step")));
+  EXPECT_EQ(played.undo_month(), std::unexpected(std::string("cannot go back to previous step")));
 }
 
 TEST_F(Two_companies, RevertRestoresEveryField) {
   game.Decisions_submitted[0] = game.Decisions_submitted[1] = true;
-  ASSERT_EQ(trigger_month(state()), 0);
+  ASSERT_EQ(played.run_month(), 0);
   game.Decisions_submitted[0] = game.Decisions_submitted[1] = true;
   const Game_state before = game;
-  ASSERT_EQ(trigger_month(state()), 1);
+  ASSERT_EQ(played.run_month(), 1);
   EXPECT_FALSE(game.Population == before.Population);  // the customers bought and wore out units
-  ASSERT_EQ(revert_month(state()), 0);
+  ASSERT_EQ(played.undo_month(), 0);
   expect_same_game(game, before);
   EXPECT_EQ(game.Companies[0].Reports.size(), 1u);
   EXPECT_EQ(game.Market_sales_statistics.size(), 1u);

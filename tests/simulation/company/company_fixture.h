@@ -8,6 +8,7 @@
 #include "simulation/records/company.h"
 #include "simulation/records/external_factors.h"
 #include "simulation/records/finance.h"
+#include "tests/support/decision_sets.h"
 
 namespace kavro::fixture {
 
@@ -60,14 +61,7 @@ inline External_factors factors() {
   return f;
 }
 
-// Decisions that change nothing and keep everyone at 8 hours.
-inline Decisionsold quiet_decisions() {
-  Decisionsold d;
-  d.Working_hours_for_production = 8.0f;
-  d.Working_hours_for_marketing = 8.0f;
-  d.Material_quality = 1.0f;
-  return d;
-}
+using kavro::quiet_decisions;
 
 // A company inside a month: one report opened, as the company month does first.
 inline Company company_in_month() {

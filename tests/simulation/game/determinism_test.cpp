@@ -8,7 +8,8 @@
 #include "simulation/game/generation.h"
 #include "simulation/rivals/rival_month.h"
 #include "simulation/rivals/roster.h"
-#include "tests/simulation/shipped_config.h"
+#include "tests/support/decision_sets.h"
+#include "tests/support/shipped_settings.h"
 
 namespace kavro {
 namespace {
@@ -16,11 +17,8 @@ namespace {
 // The player's decisions, which differ by month: promotion that moves where the companies run
 // out of stock, hires and layoffs that draw employees and turnover.
 Decisionsold decisions_of(std::int64_t month) {
-  Decisionsold decisions;
+  Decisionsold decisions = quiet_decisions();
   decisions.Marketing = 5000.0f + 1000.0f * static_cast<float>(month % 3);
-  decisions.Material_quality = 1;
-  decisions.Working_hours_for_production = 8;
-  decisions.Working_hours_for_marketing = 8;
   decisions.Base_pay_for_production = 30000;
   decisions.Base_pay_for_marketing = 30000;
   decisions.Quality_development_investment = 20000.0f;

@@ -7,7 +7,8 @@
 
 #include "simulation/base/random.h"
 #include "simulation/game/generation.h"
-#include "tests/simulation/shipped_config.h"
+#include "tests/support/decision_sets.h"
+#include "tests/support/shipped_settings.h"
 
 namespace kavro {
 namespace {
@@ -18,10 +19,8 @@ Game_state game_ready_to_run(std::int64_t companies, std::int64_t population_siz
   Game_state game = New_game(companies, "step", shipped_config_with_population(population_size)).value();
   for (std::size_t i = 0; i < game.Current_decisions.size(); ++i) {
     Decisionsold& decisions = game.Current_decisions[i];
+    decisions = quiet_decisions();
     decisions.Marketing = 5000.0f * static_cast<float>(i + 1);
-    decisions.Material_quality = 1;
-    decisions.Working_hours_for_production = 8;
-    decisions.Working_hours_for_marketing = 8;
     game.Decisions_submitted[i] = true;
   }
   return game;

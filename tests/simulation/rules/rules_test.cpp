@@ -16,6 +16,7 @@
 #include "simulation/json/json.h"
 #include "simulation/market/economy.h"
 #include "simulation/rules/rules_file.h"
+#include "tests/support/decision_sets.h"
 
 namespace kavro {
 namespace {
@@ -38,16 +39,6 @@ Rules standard_rules() {
   auto rules = read_rules(source_file("simulation/defaults/rules.json"));
   EXPECT_TRUE(rules) << rules.error();
   return rules.value_or(Rules{});
-}
-
-Decisionsold sound_decisions() {
-  Decisionsold d;
-  d.Material_quality = 1;
-  d.Working_hours_for_production = 8;
-  d.Working_hours_for_marketing = 8;
-  d.Base_pay_for_production = 60000;
-  d.Base_pay_for_marketing = 80000;
-  return d;
 }
 
 [[nodiscard]] Status run_month(Game_state& game, const Decisionsold& decisions) {
