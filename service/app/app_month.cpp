@@ -45,7 +45,8 @@ std::expected<std::int64_t, std::string> App::Revert_simulation() {
   Mutex_lock lock(mutex_);
   if (Status loaded = played_.check_loaded(); !loaded) return std::unexpected(loaded.error());
   auto reverted = played_.undo_month();
-  if (reverted) std::erase_if(autosave_warnings_.items(), [&](const Message& m) { return m.Step > game().Step; });
+  const std::int64_t step = game().Step;
+  if (reverted) std::erase_if(autosave_warnings_.items(), [step](const Message& m) { return m.Step > step; });
   return reverted;
 }
 
