@@ -16,8 +16,6 @@
 #define KAVRO_GUARDED_BY(mutex) KAVRO_THREAD_ANNOTATION(guarded_by(mutex))
 // A function called only with the mutexes held.
 #define KAVRO_REQUIRES(...) KAVRO_THREAD_ANNOTATION(requires_capability(__VA_ARGS__))
-// A function called only without the mutexes held (it takes them itself).
-#define KAVRO_EXCLUDES(...) KAVRO_THREAD_ANNOTATION(locks_excluded(__VA_ARGS__))
 // A function that takes the mutexes (or, on a lock, its own mutex).
 #define KAVRO_ACQUIRE(...) KAVRO_THREAD_ANNOTATION(acquire_capability(__VA_ARGS__))
 // A function that lets go of the mutexes (or, on a lock, its own mutex).
