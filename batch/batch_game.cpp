@@ -16,6 +16,7 @@
 #include "simulation/base/fatal.h"
 #include "simulation/checks/decision_ranges.h"
 #include "simulation/game/league.h"
+#include "simulation/game/market_size.h"
 #include "simulation/json/json.h"
 #include "simulation/rivals/rival_view.h"
 #include "simulation/rivals/roster.h"
@@ -63,13 +64,7 @@ Sim_config batch_config(std::int64_t population) {
   const auto shipped =
       std::ranges::find(files, std::string_view("simulation/config/sim_config.json"), &Embedded_file::path);
   if (shipped == files.end() || !json::read_text(shipped->bytes, config)) fatal("the shipped configuration is broken");
-  if (population > 0 && population < config.Population_size) {
-    const std::int64_t weight = config.Population_size / population;
-    config.Min_base_need *= weight;
-    config.Max_base_need = (config.Max_base_need - 1) * weight + 1;  // the largest need is one below it
-  }
-  if (population > 0) config.Population_size = population;
-  return config;
+  return population > 0 ? with_customers(std::move(config), population) : config;
 }
 
 std::expected<void, Batch_failure> run_batch_game(const Batch_options& options, std::ostream& csv,

@@ -16,10 +16,8 @@ struct Batch_failure {
   std::string text;
 };
 
-// The shipped configuration with `population` customers (0 keeps the shipped size). A smaller
-// population keeps the market's size: each customer stands for as many of the shipped game's
-// customers and wants as many times their units, so the companies' output meets the same demand
-// as in a played game.
+// The shipped configuration with `population` customers (0 keeps the shipped size), scaled as
+// with_customers scales it, so the companies' output meets the same demand as in a played game.
 [[nodiscard]] Sim_config batch_config(std::int64_t population);
 
 // Runs the game the options describe, writing the CSV header and one row per company and month

@@ -38,7 +38,7 @@ float budget_share(const Rival_view& view, double share) {
 // unit's life (customers come back when their units wear out), or half more than last month's
 // sales after selling out (sales stop at the stock, so a sell-out hides how far demand reached),
 // less the stock. Staff whose hours rise sharply are far more motivated for that month and would
-// make far more, so the hours at most double in a month; never below one hour.
+// make far more, so the hours at most double in a month; never below half an hour.
 float production_hours(const Rival_view& view) {
   if (!view.has_last_month || view.produced <= 0 || !view.last_decisions) return 8.0f;
   const double hours = view.last_decisions->Working_hours_for_production;
@@ -48,7 +48,7 @@ float production_hours(const Rival_view& view) {
   const double wanted = (sold_out ? 1.5 * sales : 1.1 * view.average_sold) - static_cast<double>(view.stock);
   const double aimed = wanted / output_per_hour;
   if (!std::isfinite(aimed)) return 8.0f;
-  return static_cast<float>(std::clamp(aimed, 1.0, std::min(8.0, 2.0 * hours)));
+  return static_cast<float>(std::clamp(aimed, 0.5, std::min(8.0, 2.0 * hours)));
 }
 
 // What every strategy but "change nothing" does: keep the plant it has and its machines staffed,

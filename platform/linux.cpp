@@ -2,7 +2,9 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
+#include <spawn.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -190,6 +192,22 @@ void wait_for_stop_request() {
   const sigset_t signals = stop_signals();
   int received = 0;
   sigwait(&signals, &received);
+}
+
+std::expected<void, std::string> open_in_file_manager(const std::filesystem::path& folder) {
+  std::string program = "xdg-open";
+  std::string argument = folder.string();
+  char* const arguments[] = {program.data(), argument.data(), nullptr};
+  pid_t child = 0;
+  if (const int failed = posix_spawnp(&child, program.c_str(), nullptr, nullptr, arguments, environ); failed != 0) {
+    std::string text = "xdg-open could not be started: ";
+    text += std::strerror(failed);
+    return std::unexpected(text);
+  }
+  // xdg-open ends once it has handed the folder on; it is waited for on a thread of its own, so
+  // the caller returns at once and no finished child is left behind.
+  std::thread([child] { waitpid(child, nullptr, 0); }).detach();
+  return {};
 }
 
 }  // namespace kavro::platform

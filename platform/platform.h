@@ -83,6 +83,10 @@ enum class Write_step { temporary_written, temporary_flushed, renamed, folder_fl
                                                             std::span<const std::string_view> parts,
                                                             std::optional<Write_step> stop_after = std::nullopt);
 
+// Opens `folder` in the desktop's file manager (xdg-open on Linux, the Explorer on Windows) and
+// returns without waiting for it; the error says why it could not be started.
+[[nodiscard]] std::expected<void, std::string> open_in_file_manager(const std::filesystem::path& folder);
+
 // Makes the stop requests of a console program (Ctrl+C, the system's request to end) wait for
 // wait_for_stop_request instead of ending the process. Call it before any thread is started.
 void catch_stop_requests();

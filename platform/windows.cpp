@@ -1,10 +1,12 @@
 // platform on Windows: VirtualAlloc, GetModuleFileNameW, SHGetKnownFolderPath, CreateFileW(CREATE_NEW),
-// FlushFileBuffers with a write-through MoveFileExW and console control handlers. Paths go to the
+// FlushFileBuffers with a write-through MoveFileExW, console control handlers and ShellExecuteW. Paths go to the
 // system as UTF-16, never through the code page.
 #include <fcntl.h>
 #include <io.h>
 #include <shlobj.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include <algorithm>
 #include <bit>
@@ -184,5 +186,16 @@ void catch_stop_requests() {
 }
 
 void wait_for_stop_request() { WaitForSingleObject(stop_event(), INFINITE); }
+
+std::expected<void, std::string> open_in_file_manager(const std::filesystem::path& folder) {
+  // ShellExecuteW gives a number above 32 on success, an error code otherwise.
+  const auto result =
+      reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", folder.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+  if (result > 32) return {};
+  std::string text = "the Explorer could not open the folder (error ";
+  text += std::to_string(result);
+  text += ')';
+  return std::unexpected(text);
+}
 
 }  // namespace kavro::platform

@@ -7,7 +7,7 @@ offer, 7 rivals, easy and hard rivals, 240 open-ended months), checks the balanc
 exits with 1 when one fails that is not marked as a target. Games run in parallel processes.
 Usage:
   scripts/balance.py [--batch build/release/bin/kavro-batch] [--population N] [--seeds N] [--rules R]
-                     [--effort N] [--check-effort] [--output docs/BALANCE.md]
+                     [--effort N] [--check-effort] [--workers N] [--output docs/BALANCE.md]
 """
 import argparse
 import concurrent.futures
@@ -25,7 +25,7 @@ MONTHS = 24
 # Share points below which two mean shares count as the same: a company that sells all it makes
 # gains nothing from a second campaign, and the months' draws move its share by a few hundredths.
 SHARE_RESOLUTION = 0.1
-# Games run at once: the balance runs in CI on shared machines.
+# Games run at once by default: the balance runs in CI on shared machines.
 WORKERS = 2
 
 
@@ -50,12 +50,12 @@ NOTES = """## How the figures are measured
   on promotion, takes 60 % clean energy and asks 10 % above the others; both buy a machine when short
   of output, as the rivals judge it.
 - **Promotion and share.** A company that sells everything it makes cannot gain share from more
-  demand. "steady" is most customers' last choice and sells only what the rivals cannot supply;
-  300,000 a month of promotion makes it many customers' first choice and it then sells out every
-  month, so twice that budget adds almost nothing: the second campaign's gain is a few hundredths of a
-  point, sometimes a few hundredths below the first's share. The criterion therefore counts a second
-  campaign as holding when its share is at most a tenth of a point below the first's; the mean shares
-  above show the size of each gain.
+  demand: "promotion" sells out in most months, so twice its budget adds little share. The
+  criterion counts a second campaign as holding when its share is at most a tenth of a point below
+  the first's; the mean shares above show the size of each gain.
+- **Demand as the figures count it.** A customer rates only offers still in stock, so a company's
+  demand counts the customers who came while it had stock: a company that sold out shows a demand
+  barely above its sales, however many customers went to the others afterwards.
 - **The search.** A policy is "steady" with every lever set by a number drawn within its range:
   price over the others' average, a price cut while stock piles up, promotion and development as
   shares of the revenue, training, hours, the most machines, borrowing, material and clean energy.
@@ -175,6 +175,7 @@ def main():
     parser.add_argument("--output", default="docs/BALANCE.md")
     parser.add_argument("--rules", default="standard", help="the rules kavro-batch plays by (standard, neutral, a file)")
     parser.add_argument("--effort", type=int, default=1, help="multiplies the policies the search tries")
+    parser.add_argument("--workers", type=int, default=WORKERS, help="games run at once")
     parser.add_argument("--check-effort", action="store_true",
                         help="also search with ten times the effort and check it finds nothing much better")
     options = parser.parse_args()
@@ -185,7 +186,7 @@ def main():
         return pool.submit(run_game, options.batch, strategy, seed, options.population, options.rules, **setup)
 
     jobs = {}
-    with concurrent.futures.ThreadPoolExecutor(max_workers=WORKERS) as pool:
+    with concurrent.futures.ThreadPoolExecutor(max_workers=options.workers) as pool:
         for strategy in STRATEGIES:
             for seed in seeds:
                 jobs[(strategy, seed)] = play(pool, strategy, seed)
@@ -279,14 +280,8 @@ def main():
                          f"{harder_ratio:.2f} against {ratio:.2f}", f"{MUCH_BETTER:g} times",
                          harder_ratio <= MUCH_BETTER * max(ratio, 1e-9)))
     # Criteria the rules must meet but do not yet: measured and shown, not failing the run.
-    targets = {f"the search's best policy scores at most {MOST_SCORE_RATIO:g} times the best rival",
-               "ten times the search finds no policy much better (a quarter more)",
-               "between 20 % and 70 % of the fixed strategies' company-months end sold out",
-               "with 7 normal rivals the median number of bankruptcies within 24 months is at most 2",
-               "\"all-round\" wins at least 50 % against easy rivals",
-               "\"all-round\" wins at most 25 % against hard rivals",
-               "at least four fixed strategies win at least 10 % of seeds each, and none more than 40 %",
-               f"in {OPEN_MONTHS} open-ended months the prices stay within 0.5 to 2 times the start's, every balance finite"}
+    targets = {"ten times the search finds no policy much better (a quarter more)",
+               "at least four fixed strategies win at least 10 % of seeds each, and none more than 40 %"}
 
     lines = ["# Balance of the Standard rules", "",
              f"Generated by `scripts/balance.py`: Standard rules, 3 normal rivals, {MONTHS} months, "

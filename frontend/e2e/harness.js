@@ -34,17 +34,19 @@ export const kavro_web_path = process.env.KAVRO_WEB
 const ADDRESS_LINE = /Kavro is served at (http:\/\/127\.0\.0\.1:\d+\/\?token=\S+)/;
 
 /**
- * Copies kavro-web into a new temporary folder (its data folder is the folder holding it) and starts it.
+ * Copies kavro-web into a new temporary folder (its data folder is the folder holding it) and starts it;
+ * given a folder (one a stopped server kept), starts it there again, as a restart of the game would.
  * Resolves to { url, folder, output, stop }: url is the printed address with the token, output collects
- * what the server writes (standard output and error), stop() ends it and removes the folder.
+ * what the server writes (standard output and error), stop() ends it and removes the folder, unless
+ * stop({ keep_folder: true }). env: variables to set for the server beside the test's own.
  */
-export async function start_kavro_web({ timeout_ms = 15000 } = {}) {
-  const folder = await mkdtemp(path.join(tmpdir(), 'kavro-e2e-'));
+export async function start_kavro_web({ timeout_ms = 15000, folder: given_folder = null, env = {} } = {}) {
+  const folder = given_folder ?? (await mkdtemp(path.join(tmpdir(), 'kavro-e2e-')));
   const executable = path.join(folder, 'kavro-web');
   await copyFile(kavro_web_path, executable);
   await chmod(executable, 0o755);
 
-  const server = spawn(executable, [], { cwd: folder, stdio: ['ignore', 'pipe', 'pipe'] });
+  const server = spawn(executable, [], { cwd: folder, stdio: ['ignore', 'pipe', 'pipe'], env: { ...process.env, ...env } });
   const output = [];
   // A test worker torn down before stop() (a timeout, a crash) must not leave the server running.
   const kill_on_exit = () => server.kill('SIGKILL');
@@ -82,12 +84,12 @@ export async function start_kavro_web({ timeout_ms = 15000 } = {}) {
     throw error;
   });
 
-  async function stop() {
+  async function stop({ keep_folder = false } = {}) {
     if (server.exitCode === null && server.signalCode === null) server.kill('SIGTERM');
     const stuck = setTimeout(() => server.kill('SIGKILL'), 5000);
     const result = await exited;
     clearTimeout(stuck);
-    await rm(folder, { recursive: true, force: true });
+    if (!keep_folder) await rm(folder, { recursive: true, force: true });
     return result;
   }
 

@@ -61,7 +61,7 @@ test('the loader shows while the configuration loads, then the menu; the start w
   expect(game.calls.slice(0, 3)).toEqual(['Get_Decisions', 'Get_External_Factors', 'Initial_app_load']);
 });
 
-test('Host game, Join game and Settings change nothing; Singleplayer and Start start a game behind the loader', async () => {
+test('Host game and Join game change nothing; Singleplayer and Start start a game behind the loader', async () => {
   let release_start;
   game = await start_game_page({
     before_goto: async (page) => (release_start = await hold_calls(page, 'Start_game')),
@@ -75,7 +75,7 @@ test('Host game, Join game and Settings change nothing; Singleplayer and Start s
   const app_html = () => page.locator('#app').innerHTML();
   const before = await app_html();
   const calls_before = game.calls.length;
-  for (const label of ['Host game', 'Join game', 'Settings']) {
+  for (const label of ['Host game', 'Join game']) {
     await page.getByRole('button', { name: label }).click();
     await page.mouse.move(1400, 880); // away from the buttons, so no hover look remains
     await animations_settled(page);

@@ -24,7 +24,10 @@ App::App(std::filesystem::path simulation_folder)
     : App(simulation_folder, simulation_folder.parent_path().parent_path() / "saves") {}
 
 App::App(std::filesystem::path simulation_folder, std::filesystem::path saves_folder)
-    : simulation_folder_(std::move(simulation_folder)), saves_folder_(std::move(saves_folder)) {
+    : simulation_folder_(std::move(simulation_folder)),
+      // Beside the saves folder: the data folder, or a test's own folder.
+      settings_path_(saves_folder.parent_path() / "settings.json"),
+      saves_folder_(std::move(saves_folder)) {
   // What a crash left behind while writing a save; nothing else ever removes it.
   remove_stale_temporary_files(saves_folder_);
 }

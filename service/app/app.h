@@ -10,6 +10,7 @@
 #include "service/saves/autosaver.h"
 #include "service/saves/save_file.h"
 #include "service/setup/app_settings.h"
+#include "service/setup/player_settings.h"
 #include "simulation/base/mutex.h"
 #include "simulation/base/status.h"
 #include "simulation/game/game_state.h"
@@ -118,6 +119,14 @@ class App {
   // Why the last autosave failed, once the autosaves handed over are written; empty when it was
   // written. Waits for the disk without holding up other calls.
   std::string Get_autosave_problem();
+  // The player's settings as read from settings.json by Initial_app_load (the defaults before it),
+  // why the file was replaced by the defaults, and the saves folder.
+  Settings_state Get_settings();
+  // Checks the settings and writes them to settings.json; they then count at once (a market size
+  // from the next game on). Settings with a fault, or a file that cannot be written, change nothing.
+  [[nodiscard]] Status Set_settings(Player_settings settings);
+  // Opens the saves folder (made first when there is none) in the desktop's file manager.
+  [[nodiscard]] Status Open_saves_folder();
 
   // Returns once the autosave of the last month is on disk (tests and shutting down). Not
   // published to the page.
@@ -139,8 +148,10 @@ class App {
   const std::filesystem::path simulation_folder_;  ///< where "config/sim_config.json" is read
   Undoable_game played_ KAVRO_GUARDED_BY(mutex_);  ///< the running game and its undo
   Sim_config config KAVRO_GUARDED_BY(mutex_);      ///< the configuration read from sim_config.json
-  /// from config.json: games whose autosaves are kept
-  std::int64_t autosave_games_ KAVRO_GUARDED_BY(mutex_) = App_settings{}.Autosave_games;
+  const std::filesystem::path settings_path_;      ///< settings.json of the data folder
+  Player_settings settings_ KAVRO_GUARDED_BY(mutex_);  ///< the player's settings, from settings_path_
+  /// why settings.json was replaced by the defaults; empty when it was not
+  std::string settings_problem_ KAVRO_GUARDED_BY(mutex_);
   // The copy the last forecast ran on; kept so the next forecast reuses its memory.
   Game_state forecast_copy_ KAVRO_GUARDED_BY(mutex_);
   const std::filesystem::path saves_folder_;  ///< "saves" of the data folder

@@ -8,6 +8,7 @@
 #include "service/setup/rules_settings.h"
 #include "simulation/game/generation.h"
 #include "simulation/game/league.h"
+#include "simulation/game/market_size.h"
 #include "simulation/rivals/roster.h"
 
 namespace kavro {
@@ -15,14 +16,17 @@ namespace kavro {
 std::expected<std::int64_t, std::string> App::Start_game(Game_setup setup) {
   Mutex_lock lock(mutex_);
   if (Status valid = check_game_setup(setup); !valid) return std::unexpected(valid.error());
-  if (Status valid = check_population_settings(config); !valid) return std::unexpected(valid.error());
+  // The Settings screen's market size, scaled as kavro-batch scales it, so the companies' plants
+  // meet the same demand at any size.
+  const Sim_config sized = settings_.Market_size > 0 ? with_customers(config, settings_.Market_size) : config;
+  if (Status valid = check_population_settings(sized); !valid) return std::unexpected(valid.error());
   if (setup.Seed == 0) setup.Seed = pick_seed();
   // A game from the setup plays by the Standard rules of the data folder's rules file, read
   // before the old game goes, so a broken file leaves the running game as it was.
   auto rules = load_rules(simulation_folder_);
   if (!rules) return std::unexpected(std::move(rules.error()));
   drop_game();
-  auto made = make_game(setup, config, *rules);
+  auto made = make_game(setup, sized, *rules);
   if (!made) return std::unexpected(std::move(made.error()));
   made->Game_id = new_game_id();
   return take_game(std::move(*made));

@@ -30,10 +30,10 @@ std::expected<std::int64_t, std::string> App::Trigger_simulation(bool) {
   // the autosaver's thread, so the month answers without waiting for the disk. The month is
   // complete by now: an autosave without the memory for the game's bytes fails as a save does,
   // never the month.
-  if (stepped) {
+  if (stepped && settings_.Autosave) {
     try {
       autosaver_.write(saves_folder_ / autosave_file_name(game()),
-                       {summarize(game(), autosave_name(game()), true), encode_game(game())}, autosave_games_);
+                       {summarize(game(), autosave_name(game()), true), encode_game(game())}, settings_.Autosave_games);
     } catch (const std::bad_alloc&) {
       autosaver_.fail_for_lack_of_memory(game().Game_id, game().Step);
     }
@@ -90,7 +90,12 @@ Status App::Initial_app_load() {
   const auto settings = load_app_settings(simulation_folder_);
   if (!settings) return error(settings.error());
   config = std::move(loaded);
-  autosave_games_ = settings->Autosave_games;
+  // config.json's number of autosaved games is the default of the Settings screen's.
+  Player_settings defaults;
+  defaults.Autosave_games = settings->Autosave_games;
+  Loaded_player_settings player = load_player_settings(settings_path_, defaults);
+  settings_ = std::move(player.settings);
+  settings_problem_ = std::move(player.problem);
   return {};
 }
 

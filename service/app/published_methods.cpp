@@ -40,6 +40,9 @@ Method_table::Method_table(App& app) : app_(app) {
   add("List_saves", &App::List_saves);
   add("Delete_save", &App::Delete_save);
   add("Get_autosave_problem", &App::Get_autosave_problem);
+  add("Get_settings", &App::Get_settings);
+  add("Set_settings", &App::Set_settings);
+  add("Open_saves_folder", &App::Open_saves_folder);
 }
 
 }  // namespace kavro

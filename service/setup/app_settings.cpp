@@ -17,12 +17,15 @@ std::expected<App_settings, std::string> load_app_settings(const std::filesystem
   if (Status read = json::read_input_text(*text, settings); !read) {
     return std::unexpected("error in config.json: " + read.error());
   }
-  // At least the running game's; a thousand games of three slots is far more than anybody keeps.
-  if (Status valid = check_range("Autosave_games", static_cast<double>(settings.Autosave_games), {1, false, 1000});
-      !valid) {
+  if (Status valid = check_autosave_games(settings.Autosave_games); !valid) {
     return std::unexpected("error in config.json: " + valid.error());
   }
   return settings;
+}
+
+Status check_autosave_games(std::int64_t games) {
+  // At least the running game's; a thousand games of three slots is far more than anybody keeps.
+  return check_range("Autosave_games", static_cast<double>(games), {1, false, 1000});
 }
 
 }  // namespace kavro

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "simulation/base/field.h"
+#include "simulation/base/status.h"
 
 namespace kavro {
 
@@ -22,5 +23,8 @@ struct App_settings {
 // file. A faulty file gives "error in config.json: " and what is wrong.
 [[nodiscard]] std::expected<App_settings, std::string> load_app_settings(
     const std::filesystem::path& simulation_folder);
+
+// Fails unless `games` autosaved games may be kept (1 to 1000): "Autosave_games must be 1 or more".
+[[nodiscard]] Status check_autosave_games(std::int64_t games);
 
 }  // namespace kavro

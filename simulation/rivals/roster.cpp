@@ -22,15 +22,21 @@ bool is_blank(const std::string& text) {
 
 }  // namespace
 
-Status check_game_setup(const Game_setup& setup) {
-  if (is_blank(setup.Company_name)) return error("company name must not be empty");
+Status check_name(std::string_view what, const std::string& name) {
+  const std::string prefix(what);
+  if (is_blank(name)) return error(prefix + " must not be empty");
   // Counted in characters, as the player typed them; text that is not UTF-8 has none to count.
-  const std::optional<std::size_t> characters = utf8_characters(setup.Company_name);
-  if (!characters) return error("company name must be UTF-8 text");
+  const std::optional<std::size_t> characters = utf8_characters(name);
+  if (!characters) return error(prefix + " must be UTF-8 text");
   if (*characters > longest_company_name) {
-    return error("company name must be at most " + std::to_string(longest_company_name) + " characters");
+    return error(prefix + " must be at most " + std::to_string(longest_company_name) + " characters");
   }
-  if (has_control_character(setup.Company_name)) return error("company name must not hold control characters");
+  if (has_control_character(name)) return error(prefix + " must not hold control characters");
+  return {};
+}
+
+Status check_game_setup(const Game_setup& setup) {
+  if (Status valid = check_name("company name", setup.Company_name); !valid) return valid;
   if (setup.Rivals < 0 || setup.Rivals > most_rivals) return error("rivals must be between 0 and 7");
   if (!find_difficulty(setup.Difficulty)) return error("difficulty must be easy, normal or hard");
   if (setup.Length != 0 && setup.Length != 12 && setup.Length != 24 && setup.Length != 48) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <expected>
 #include <string>
+#include <string_view>
 
 #include "simulation/base/status.h"
 #include "simulation/game/game_state.h"
@@ -17,6 +18,11 @@ inline constexpr std::int64_t most_rivals = 7;
 inline constexpr std::size_t longest_company_name = 40;
 // Seeds stay below 2^53 so that the page, whose numbers are doubles, shows them exactly.
 inline constexpr std::int64_t largest_seed = (std::int64_t{1} << 53) - 1;
+
+// Fails unless `name` is a name the player may give (a company's, their own): not blank, UTF-8, at
+// most longest_company_name characters, no control characters. The error starts with `what`:
+// "company name must not be empty".
+[[nodiscard]] Status check_name(std::string_view what, const std::string& name);
 
 // Fails with the first fault of the setup, in the panel's order: name, rivals, difficulty,
 // length, seed.

@@ -94,7 +94,8 @@ double quality_push(const Character_traits& character, const Rival_view& view) {
 
 // Daily hours of production: enough to make what it expects to sell (last month's sales, a tenth
 // more after selling out) less the stock it holds, from the output an hour gave last month, so a
-// rival does not pile up units nobody buys. Between 2 and 9 hours, at most half more than last
+// rival does not pile up units nobody buys. Between half an hour and 9 hours (a rival whose stock
+// covers its sales all but stops its line instead of paying for units nobody buys), at most half more than last
 // month's; an easy rival never notices and works 8.
 float production_hours(const Difficulty_traits& difficulty, const Rival_view& view) {
   if (!view.has_last_month || difficulty.machines_per_month == 0 || view.produced <= 0) return 8.0f;
@@ -104,7 +105,7 @@ float production_hours(const Difficulty_traits& difficulty, const Rival_view& vi
       sold_out ? 1.1 * static_cast<double>(std::max(view.demand, view.sold)) : static_cast<double>(view.sold);
   const double wanted = std::max(expected * 1.05 - static_cast<double>(view.stock), 0.0);
   const double hours = static_cast<double>(last_hours) * wanted / static_cast<double>(view.produced);
-  const float planned = static_cast<float>(std::clamp(hours, 2.0, 9.0));
+  const float planned = static_cast<float>(std::clamp(hours, 0.5, 9.0));
   return std::isfinite(planned) ? std::min(planned, 1.5f * std::max(last_hours, 2.0f)) : 8.0f;
 }
 

@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include "cmake/embed/embedded_files.h"
 #include "platform/platform.h"
@@ -166,5 +168,34 @@ TEST_F(Non_ascii_data_folder, holds_the_settings_and_the_game_reads_them) {
                                       "simulation/config/sim_config.json'");
   EXPECT_NE(missing.error().text.find("Kavro \xC3\xBC \xCE\xA9"), std::string::npos);
 }
+
+#ifndef _WIN32
+// xdg-open is looked up on PATH: a stand-in there writes down the folder it was given.
+TEST(Platform, opens_a_folder_with_xdg_open_without_waiting_for_it) {
+  const std::filesystem::path bin = std::filesystem::temp_directory_path() / "kavro_open_folder_test";
+  std::filesystem::remove_all(bin);
+  std::filesystem::create_directories(bin);
+  const std::filesystem::path written = bin / "opened.txt";
+  {
+    std::ofstream script(bin / "xdg-open");
+    script << "#!/bin/sh\nprintf '%s' \"$1\" > \"" << written.string() << ".tmp\"\n/bin/mv \"" << written.string()
+           << ".tmp\" \"" << written.string() << "\"\n";
+  }
+  std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+  const std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", bin.c_str(), 1);
+  const auto opened = platform::open_in_file_manager("/some folder/saves");
+  ::setenv("PATH", "", 1);
+  EXPECT_FALSE(platform::open_in_file_manager("/x").has_value()) << "no xdg-open on an empty PATH";
+  ::setenv("PATH", old_path.c_str(), 1);
+  ASSERT_TRUE(opened.has_value()) << opened.error();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!std::filesystem::exists(written) && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  std::ifstream in(written);
+  const std::string argument((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(argument, "/some folder/saves");
+  std::filesystem::remove_all(bin);
+}
+#endif
 
 }  // namespace

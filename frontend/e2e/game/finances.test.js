@@ -190,5 +190,9 @@ describe('Balance Sheet', () => {
     expect(values[0]).toBe(format_money(await service(page, 'Get_bank_balance', 0), 2));
     expect(names).toContain('Machines');
     expect(await sheet.locator('.totals td').allTextContents()).toEqual(['Total', format_money(sum(assets), 2), 'Total', format_money(sum(assets), 2)]);
+    // The Standard rules' credit limit stands below, with the debts it is measured against.
+    expect(await sheet.locator('.credit').textContent()).toMatch(
+      /^\s*Debts of .+ against a credit limit of 10’000’000 CHF: past the\s+limit the company is bankrupt\.\s*$/,
+    );
   });
 });

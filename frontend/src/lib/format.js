@@ -1,10 +1,16 @@
 // Number and money formatters, the hard-stop gradient builder and record equality shared by every screen.
 
-const GROUP_SIGN = '\u2019';
+import { page_looks } from './page_looks.js';
 
-// Intl decides rounding (halves away from zero) and decimals; the separators are
-// set here because engines disagree on the de-CH grouping sign (' versus ’).
-const SEPARATORS = { group: GROUP_SIGN, decimal: '.', minusSign: '-', plusSign: '+' };
+// Intl decides rounding (halves away from zero) and decimals; the separators are set here because
+// engines disagree on the de-CH grouping sign (' versus ’), and the player chooses the grouping sign.
+const SIGNS = { minusSign: '-', plusSign: '+' };
+
+/** The separators of the player's grouping sign; with '.' between groups the decimal sign is ','. */
+function separators() {
+  const group = page_looks.group;
+  return { ...SIGNS, group, decimal: group === '.' ? ',' : '.' };
+}
 
 const formatters = new Map();
 
@@ -27,12 +33,16 @@ function number_format(show_plus, fraction_digits) {
   return formatter;
 }
 
-/** Writes a number the Swiss way (1’234.5); anything that is not a number comes back as its own text. */
+/**
+ * Writes a number with the player's grouping sign (1’234.5 by default, 1.234,5 with '.'); anything that
+ * is not a number comes back as its own text.
+ */
 export function format_number(value, show_plus = false, fraction_digits = undefined) {
   if (typeof value !== 'number') return String(value);
+  const signs = separators();
   return number_format(Boolean(show_plus), fraction_digits ?? undefined)
     .formatToParts(value)
-    .map((part) => SEPARATORS[part.type] ?? part.value)
+    .map((part) => signs[part.type] ?? part.value)
     .join('');
 }
 

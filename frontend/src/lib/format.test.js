@@ -1,6 +1,7 @@
 // Checks the Swiss number and money formats, the gradient text and record equality.
 import { describe, expect, test } from 'vitest';
 import { build_gradient, format_money, format_number, same_json } from './format.js';
+import { apply_page_looks, page_looks } from './page_looks.js';
 
 describe('format_money', () => {
   test.each([
@@ -12,6 +13,23 @@ describe('format_money', () => {
     [[999999.9996], '1\u2019000\u2019000 CHF'],
   ])('format_money(%j) is %s', (args, expected) => {
     expect(format_money(...args)).toBe(expected);
+  });
+});
+
+describe("the player's grouping sign", () => {
+  test.each([
+    ['\u2019', '-1\u2019234\u2019567.89 CHF'],
+    [',', '-1,234,567.89 CHF'],
+    // A point between groups makes the comma the decimal sign.
+    ['.', '-1.234.567,89 CHF'],
+    [' ', '-1 234 567.89 CHF'],
+  ])('with %j money is written %s', (group, expected) => {
+    apply_page_looks({ Number_grouping: group, Page_scale: 100, Reduced_motion: false }, null);
+    try {
+      expect(format_money(-1234567.891, 2)).toBe(expected);
+    } finally {
+      page_looks.group = '\u2019';
+    }
   });
 });
 

@@ -19,9 +19,12 @@ export function default_setup() {
   return { company_name: 'My Company', rivals: 3, difficulty: 'normal', length: 24, seed: '' };
 }
 
-/** The last settings the player started a game with, or the defaults; a damaged entry is ignored. */
-export function load_setup(storage = globalThis.localStorage) {
-  const setup = default_setup();
+/**
+ * The last settings the player started a game with, or `defaults` (the Settings screen's, else the
+ * panel's own); a damaged entry is ignored.
+ */
+export function load_setup(storage = globalThis.localStorage, defaults = default_setup()) {
+  const setup = { ...defaults };
   try {
     const saved = JSON.parse(storage?.getItem(STORAGE_KEY) ?? 'null');
     if (saved && typeof saved === 'object') {
@@ -37,6 +40,11 @@ export function load_setup(storage = globalThis.localStorage) {
 
 export function save_setup(setup, storage = globalThis.localStorage) {
   storage?.setItem(STORAGE_KEY, JSON.stringify(setup));
+}
+
+/** Forgets the last settings, so the panel opens with the defaults again (new defaults were chosen). */
+export function forget_setup(storage = globalThis.localStorage) {
+  storage?.removeItem(STORAGE_KEY);
 }
 
 /** The characters the service refuses in a name: C0 controls, DEL and C1 controls. */
@@ -72,5 +80,16 @@ export function to_game_setup(setup) {
     Difficulty: setup.difficulty,
     Length: setup.length,
     Seed: seed === '' ? 0 : Number(seed),
+  };
+}
+
+/** The panel's settings of a Game_setup record (the Settings screen's defaults); seed 0 is empty. */
+export function from_game_setup(record) {
+  return {
+    company_name: record.Company_name,
+    rivals: record.Rivals,
+    difficulty: record.Difficulty,
+    length: record.Length,
+    seed: record.Seed === 0 ? '' : String(record.Seed),
   };
 }

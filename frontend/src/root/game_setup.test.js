@@ -1,10 +1,15 @@
 // The setup panel's settings: remembered, checked and turned into the service's Game_setup.
 import { describe, expect, test } from 'vitest';
-import { default_setup, load_setup, save_setup, setup_problems, to_game_setup } from './game_setup.js';
+import { default_setup, forget_setup, from_game_setup, load_setup, save_setup, setup_problems, to_game_setup } from './game_setup.js';
 
 function memory_storage(initial = {}) {
   const items = { ...initial };
-  return { getItem: (key) => items[key] ?? null, setItem: (key, value) => (items[key] = value), items };
+  return {
+    getItem: (key) => items[key] ?? null,
+    setItem: (key, value) => (items[key] = value),
+    removeItem: (key) => delete items[key],
+    items,
+  };
 }
 
 describe('game setup', () => {
@@ -16,6 +21,19 @@ describe('game setup', () => {
     expect(load_setup(storage)).toEqual(chosen);
     expect(load_setup(memory_storage({ 'kavro.game_setup': '{not json' }))).toEqual(default_setup());
     expect(load_setup(memory_storage({ 'kavro.game_setup': '{"rivals":"many","seed":7}' }))).toEqual(default_setup());
+  });
+
+  test("the Settings screen's defaults stand in for the panel's until a game is started; forgetting brings them back", () => {
+    const storage = memory_storage();
+    const defaults = from_game_setup({ Company_name: 'Ada Works', Rivals: 5, Difficulty: 'hard', Length: 48, Seed: 0 });
+    expect(defaults).toEqual({ company_name: 'Ada Works', rivals: 5, difficulty: 'hard', length: 48, seed: '' });
+    expect(load_setup(storage, defaults)).toEqual(defaults);
+    const chosen = { ...defaults, rivals: 1, seed: '9' };
+    save_setup(chosen, storage);
+    expect(load_setup(storage, defaults)).toEqual(chosen);
+    forget_setup(storage);
+    expect(load_setup(storage, defaults)).toEqual(defaults);
+    expect(to_game_setup(from_game_setup({ ...to_game_setup(chosen) }))).toEqual(to_game_setup(chosen));
   });
 
   test.each([

@@ -66,7 +66,10 @@ TEST_F(App_test, PublishesEveryMethodInDefinitionOrder) {
                                                       "Load_game",
                                                       "List_saves",
                                                       "Delete_save",
-                                                      "Get_autosave_problem"}));
+                                                      "Get_autosave_problem",
+                                                      "Get_settings",
+                                                      "Set_settings",
+                                                      "Open_saves_folder"}));
   EXPECT_EQ(ok("Greet", "[\"Ada\"]"), "\"Hello Ada, It's show time!\"");
 }
 

@@ -178,7 +178,7 @@ TEST(Rival_strategy, AWatchfulRivalFollowsItsStockInPriceAndHours) {
     const Decisionsold cutting = decide_rival_month({1, "all_rounder", level, 0}, overstocked, 4);
     const Decisionsold raising = decide_rival_month({1, "all_rounder", level, 0}, sold_out, 4);
     EXPECT_LT(cutting.Selling_price, raising.Selling_price);
-    EXPECT_LT(cutting.Working_hours_for_production, 8) << "it makes less while its stock covers the sales";
+    EXPECT_EQ(cutting.Working_hours_for_production, 0.5f) << "its stock covers the sales: it all but stops its line";
     EXPECT_GT(raising.Working_hours_for_production, 8) << "and more while customers are left wanting";
     EXPECT_LE(raising.Working_hours_for_production, 9);
   }
