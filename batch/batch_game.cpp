@@ -24,7 +24,7 @@
 namespace kavro {
 namespace {
 
-std::expected<Rules, Batch_failure> rules_of(const std::string& choice) {
+[[nodiscard]] std::expected<Rules, Batch_failure> rules_of(const std::string& choice) {
   if (choice == "standard") return shipped_standard_rules();
   if (choice == "neutral") return Rules{};
   auto rules = load_rules_file(platform::path_from_text(choice));
@@ -34,7 +34,7 @@ std::expected<Rules, Batch_failure> rules_of(const std::string& choice) {
 
 // The months of a decisions file, each checked as a month checks it, so a bad file is told before
 // the game starts.
-std::expected<List<Decisionsold>, Batch_failure> decisions_of(const std::string& name) {
+[[nodiscard]] std::expected<List<Decisionsold>, Batch_failure> decisions_of(const std::string& name) {
   const std::filesystem::path path = platform::path_from_text(name);
   const auto text = read_settings_file(path);
   if (!text) return std::unexpected(Batch_failure{2, read_failure_text(text.error(), "the decisions file", path)});

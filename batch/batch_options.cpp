@@ -12,8 +12,8 @@
 namespace kavro {
 namespace {
 
-std::expected<std::int64_t, std::string> whole_number(std::string_view option, std::string_view text,
-                                                      std::int64_t lowest, std::int64_t highest) {
+[[nodiscard]] std::expected<std::int64_t, std::string> whole_number(std::string_view option, std::string_view text,
+                                                                    std::int64_t lowest, std::int64_t highest) {
   std::int64_t value = 0;
   const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (fault != std::errc{} || end != text.data() + text.size() || value < lowest || value > highest) {

@@ -1,13 +1,13 @@
 // Benchmarks of a new game's population next to the cost of its normal draws alone.
 #include <benchmark/benchmark.h>
 
-#include <mutex>
 #include <random>
 #include <thread>
 #include <vector>
 
 #include "bench_support.h"
 #include "service/play/undoable_game.h"
+#include "simulation/base/mutex.h"
 #include "simulation/base/random.h"
 #include "simulation/base/workers.h"
 #include "simulation/game/generation.h"
@@ -78,13 +78,13 @@ void BM_LockedStdNormals(benchmark::State& state) {
   const std::int64_t draws = state.range(0) * normals_per_customer;
   std::mt19937_64 engine(42);
   std::normal_distribution<double> normal;
-  std::mutex mutex;
+  Mutex mutex;
   for (auto _ : state) {
     std::vector<double> sums(2);
     run_workers(draws, 2, [&](Interval interval, unsigned worker) {
       double sum = 0;
       for (std::int64_t i = interval.Start; i < interval.Stop_before; ++i) {
-        std::lock_guard lock(mutex);
+        Mutex_lock lock(mutex);
         sum += normal(engine);
       }
       sums[worker] = sum;

@@ -44,7 +44,7 @@ std::uint64_t process_id();
 
 // The full path of the running executable, as the system knows it: links and names typed
 // without their extension lead to the real file.
-std::expected<std::filesystem::path, std::string> executable_path();
+[[nodiscard]] std::expected<std::filesystem::path, std::string> executable_path();
 
 // Whether the process may create files in `folder` (not so in /usr/bin or under Program Files
 // without administrator rights).
@@ -53,13 +53,14 @@ bool can_create_files_in(const std::filesystem::path& folder);
 // The game's folder among the user's own data, ending in the separator and created when missing:
 // on Linux $XDG_DATA_HOME/kavro/ (xdg_data_folder), on Windows %LOCALAPPDATA%\Kavro\. The error
 // says why there is none.
-std::expected<std::filesystem::path, std::string> user_data_folder();
+[[nodiscard]] std::expected<std::filesystem::path, std::string> user_data_folder();
 
 // The rule of user_data_folder on Linux, from the values of XDG_DATA_HOME and HOME (null when
 // unset): $XDG_DATA_HOME/kavro/ when that is an absolute path, else $HOME/.local/share/kavro/ when
 // HOME is one. A relative or empty value counts as unset, as the XDG base directory rules say.
 // Creates nothing.
-std::expected<std::filesystem::path, std::string> xdg_data_folder(const char* xdg_data_home, const char* home);
+[[nodiscard]] std::expected<std::filesystem::path, std::string> xdg_data_folder(const char* xdg_data_home,
+                                                                                const char* home);
 
 // Creates the file `path`, which must not exist yet, readable and writable by everybody (before
 // the process's mask), and writes `bytes` unchanged into it. A file whose bytes could not all be
@@ -77,13 +78,14 @@ enum class Write_step { temporary_written, temporary_flushed, renamed, folder_fl
 // flushing the folder, on Windows by a write-through move). A failed step removes the temporary
 // and gives the step's error; `stop_after` ends the write after that step as a crash would,
 // leaving what a crash there would leave, and gives "the write was stopped".
-std::expected<void, std::string> replace_file(const std::filesystem::path& path, const std::filesystem::path& temporary,
-                                              std::span<const std::string_view> parts,
-                                              std::optional<Write_step> stop_after = std::nullopt);
+[[nodiscard]] std::expected<void, std::string> replace_file(const std::filesystem::path& path,
+                                                            const std::filesystem::path& temporary,
+                                                            std::span<const std::string_view> parts,
+                                                            std::optional<Write_step> stop_after = std::nullopt);
 
 // Opens `folder` in the desktop's file manager (xdg-open on Linux, the Explorer on Windows) and
 // returns without waiting for it; the error says why it could not be started.
-std::expected<void, std::string> open_in_file_manager(const std::filesystem::path& folder);
+[[nodiscard]] std::expected<void, std::string> open_in_file_manager(const std::filesystem::path& folder);
 
 // Makes the stop requests of a console program (Ctrl+C, the system's request to end) wait for
 // wait_for_stop_request instead of ending the process. Call it before any thread is started.

@@ -28,10 +28,10 @@ struct Endpoint {
 // Listens on 127.0.0.1:`port` (0 picks a free port) without blocking, queueing up to `backlog`
 // connections. It may take a port a closed connection still holds, but never shares one with
 // another listener (that would split the player's requests between two programs).
-std::expected<Socket, std::string> listen_on_loopback(int port, int backlog);
+[[nodiscard]] std::expected<Socket, std::string> listen_on_loopback(int port, int backlog);
 // Listens as listen_on_loopback does, on the IPv4 address `address` (dotted, e.g. 192.168.1.20)
 // instead: a hosted game's players reach it there.
-std::expected<Socket, std::string> listen_on(const std::string& address, int port, int backlog);
+[[nodiscard]] std::expected<Socket, std::string> listen_on(const std::string& address, int port, int backlog);
 // This machine's IPv4 addresses on its networks, loopback left out, as dotted text.
 std::vector<std::string> network_addresses();
 // The port a listening socket was given.

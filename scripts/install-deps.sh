@@ -32,6 +32,7 @@ windows_packages=(
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev        # tests and benchmarks
   clang-19 libclang-rt-19-dev                       # fuzzing: libFuzzer and sanitizers (clang 19 has std::expected)
+  clang-format-19 clang-tidy-19                     # scripts/lint.sh: the layout and the checks of the C++
   xvfb xauth x11-utils imagemagick                  # the desktop window's smoke test and screenshots
   chromium                                          # end-to-end tests of the page
   curl                                              # the shell tests' HTTP calls

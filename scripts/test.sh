@@ -4,15 +4,16 @@
 # ASan+UBSan and under TSan), the balance of the Standard rules (scripts/balance.py), the page's
 # unit tests and the end-to-end tests of the page in Chromium against kavro-web, the Debian package
 # (scripts/package-linux.sh, lintian, then unpacked and played by tests/package), every fuzz target
-# for a bounded time under ASan+UBSan (scripts/fuzz.sh), and the Windows build under wine64.
+# for a bounded time under ASan+UBSan (scripts/fuzz.sh), the Windows build under wine64, and the
+# formatter and linters on the whole tree (scripts/lint.sh).
 #
 # Usage: scripts/test.sh [STAGE...], stages among release workers balance page e2e package windows
-# asan tsan fuzz; none means all, in that order. Every stage but asan, tsan, fuzz and windows needs
-# the release build, which it makes first.
+# asan tsan fuzz lint; none means all, in that order. Every stage but asan, tsan, fuzz, windows and
+# lint needs the release build, which it makes first (lint only configures it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-all_stages=(release workers balance page e2e package windows asan tsan fuzz)
+all_stages=(release workers balance page e2e package windows asan tsan fuzz lint)
 stages=("$@")
 ((${#stages[@]})) || stages=("${all_stages[@]}")
 for stage in "${stages[@]}"; do
@@ -76,6 +77,9 @@ for stage in "${stages[@]}"; do
       ;;
     fuzz)
       scripts/fuzz.sh
+      ;;
+    lint)
+      scripts/lint.sh
       ;;
   esac
 done

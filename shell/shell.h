@@ -10,6 +10,6 @@ namespace kavro {
 // App's start-up hook with the shell's context, publishes App's methods (each call served on a
 // thread of its own) and the enumerations to the page, and returns when the window has been closed
 // or the process was asked to stop (SIGINT, SIGTERM). Fails when the window cannot be opened.
-Status run_window_shell(const Application& application);
+[[nodiscard]] Status run_window_shell(const Application& application);
 
 }  // namespace kavro

@@ -12,7 +12,7 @@ Worker_pool::~Worker_pool() { shutdown(); }
 
 bool Worker_pool::post(std::function<void()> job) {
   {
-    std::lock_guard lock(mutex_);
+    Mutex_lock lock(mutex_);
     if (stopping_) return false;
     jobs_.push_back(std::move(job));
   }
@@ -22,7 +22,7 @@ bool Worker_pool::post(std::function<void()> job) {
 
 void Worker_pool::shutdown() {
   {
-    std::lock_guard lock(mutex_);
+    Mutex_lock lock(mutex_);
     stopping_ = true;
   }
   wake_.notify_all();
@@ -34,8 +34,8 @@ void Worker_pool::work() {
   for (;;) {
     std::function<void()> job;
     {
-      std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+      Mutex_lock lock(mutex_);
+      while (!stopping_ && jobs_.empty()) lock.wait(wake_);
       if (jobs_.empty()) return;  // stopping, and nothing left to run
       job = std::move(jobs_.front());
       jobs_.pop_front();

@@ -5,9 +5,10 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
-#include <mutex>
 #include <thread>
 #include <vector>
+
+#include "simulation/base/mutex.h"
 
 namespace kavro {
 
@@ -28,11 +29,11 @@ class Worker_pool {
  private:
   void work();
 
-  std::mutex mutex_;
+  Mutex mutex_;
   std::condition_variable wake_;
-  std::deque<std::function<void()>> jobs_;  // guarded by mutex_
-  bool stopping_ = false;                   // guarded by mutex_
-  std::vector<std::thread> threads_;
+  std::deque<std::function<void()>> jobs_ KAVRO_GUARDED_BY(mutex_);
+  bool stopping_ KAVRO_GUARDED_BY(mutex_) = false;
+  std::vector<std::thread> threads_;  ///< started by the constructor; joined by shutdown() only
 };
 
 }  // namespace kavro

@@ -12,7 +12,7 @@ namespace {
 
 // What `read` takes from the company's report of the month, after check_request.
 template <class Read>
-auto read_report(const Undoable_game& played, std::int64_t company, std::int64_t step, Read read)
+[[nodiscard]] auto read_report(const Undoable_game& played, std::int64_t company, std::int64_t step, Read read)
     -> std::expected<std::remove_cvref_t<decltype(read(std::declval<const Report&>()))>, std::string> {
   if (Status valid = check_request(played, company, step); !valid) return std::unexpected(valid.error());
   return read(played.game().Companies[static_cast<std::size_t>(company)].Reports[static_cast<std::size_t>(step)]);
@@ -33,45 +33,45 @@ App::App(std::filesystem::path simulation_folder, std::filesystem::path saves_fo
 }
 
 void App::startup(void* context) {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   ctx = context;
 }
 
 std::string App::Greet(std::string name) {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   return "Hello " + name + ", It's show time!";
 }
 
 std::int64_t App::Get_simulation_step() {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   return played_.loaded() ? game().Step : -1;
 }
 
 Decisions App::Get_Decisions(std::int64_t, std::int64_t) {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   return Decisions{};
 }
 
 External_factors App::Get_External_Factors(std::int64_t, std::int64_t) {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   return game().External_factors;
 }
 
 std::expected<double, std::string> App::Get_bank_balance(std::int64_t company) {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   if (Status valid = check_company(played_, company); !valid) return std::unexpected(valid.error());
   return game().Companies[static_cast<std::size_t>(company)].Balance;
 }
 
 std::expected<std::int64_t, std::string> App::Get_current_stock(std::int64_t company) {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   if (Status valid = check_company(played_, company); !valid) return std::unexpected(valid.error());
   return game().Companies[static_cast<std::size_t>(company)].Items_in_storage;
 }
 
 std::expected<List<FinanceReportEntry>, std::string> App::Get_accounting_data(std::int64_t company, std::int64_t step,
                                                                               std::string category) {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   List<FinanceReportEntry> Balance_sheet::* list = nullptr;
   if (category == "Assets") {
     list = &Balance_sheet::Assets;
@@ -86,12 +86,12 @@ std::expected<List<FinanceReportEntry>, std::string> App::Get_accounting_data(st
 }
 
 std::expected<Financial_Report, std::string> App::Get_financial_report(std::int64_t company, std::int64_t step) {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   return read_report(played_, company, step, [](const Report& report) { return report.Financial_Report; });
 }
 
 std::expected<Sales_statistics, std::string> App::Get_sales_statistics(std::int64_t company, std::int64_t step) {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   if (company == -1) {
     if (Status valid = check_market_request(played_, step); !valid) return std::unexpected(valid.error());
     return game().Market_sales_statistics[static_cast<std::size_t>(step)];
@@ -102,20 +102,20 @@ std::expected<Sales_statistics, std::string> App::Get_sales_statistics(std::int6
 
 std::expected<Marketing_statistics, std::string> App::Get_marketing_statistics(std::int64_t company,
                                                                                std::int64_t step) {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   return read_report(played_, company, step,
                      [](const Report& report) { return report.Sales_report.Marketing_statistics; });
 }
 
 std::expected<Product_statistics, std::string> App::Get_product_statistics(std::int64_t company, std::int64_t step) {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   return read_report(played_, company, step,
                      [](const Report& report) { return report.Sales_report.Product_statistics; });
 }
 
 std::expected<Personelle_sub_report, std::string> App::Get_personelle_report(std::int64_t company, std::int64_t step,
                                                                              std::string employee_type) {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   const auto personelle =
       read_report(played_, company, step, [](const Report& report) { return report.Personelle_report; });
   if (!personelle) return std::unexpected(personelle.error());
@@ -126,18 +126,18 @@ std::expected<Personelle_sub_report, std::string> App::Get_personelle_report(std
 }
 
 std::expected<Production_report, std::string> App::Get_production_report(std::int64_t company, std::int64_t step) {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   return read_report(played_, company, step, [](const Report& report) { return report.Production_report; });
 }
 
 std::expected<Decisionsold, std::string> App::Get_past_decisions(std::int64_t company, std::int64_t step) {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   if (Status valid = check_request(played_, company, step); !valid) return std::unexpected(valid.error());
   return game().Companies[static_cast<std::size_t>(company)].Decision_history[static_cast<std::size_t>(step)];
 }
 
 Status App::Submit_decisions(std::int64_t company, Decisionsold decisions) {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   if (Status valid = check_company(played_, company); !valid) return valid;
   if (Status valid = check_decisions(decisions); !valid) return valid;
   const auto index = static_cast<std::size_t>(company);

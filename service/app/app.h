@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
-#include <mutex>
 #include <string>
 
 #include "service/play/undoable_game.h"
@@ -12,6 +11,7 @@
 #include "service/saves/save_file.h"
 #include "service/setup/app_settings.h"
 #include "service/setup/player_settings.h"
+#include "simulation/base/mutex.h"
 #include "simulation/base/status.h"
 #include "simulation/game/game_state.h"
 #include "simulation/records/all.h"
@@ -150,33 +150,35 @@ class App {
  private:
   // Turns the autosaves of the running game that failed since the last call into warnings for the
   // player's messages.
-  void take_autosave_failures();
+  void take_autosave_failures() KAVRO_REQUIRES(mutex_);
   // Lets the running game go with everything that belongs to it: its snapshot, the last
   // forecast's copy and its autosave warnings.
-  void drop_game();
+  void drop_game() KAVRO_REQUIRES(mutex_);
   // Makes `next` the running game, ready for its first month; returns its Step.
-  std::int64_t take_game(Game_state next);
-  Game_state& game() { return played_.game(); }
+  std::int64_t take_game(Game_state next) KAVRO_REQUIRES(mutex_);
+  Game_state& game() KAVRO_REQUIRES(mutex_) { return played_.game(); }
 
-  std::mutex mutex_;                         // guards everything below
-  void* ctx = nullptr;                       ///< the shell's context from the start-up hook; unused by the game
-  std::filesystem::path simulation_folder_;  ///< where "config/sim_config.json" is read
-  Undoable_game played_;                     ///< the running game and its undo
-  Sim_config config;                         ///< the configuration read from sim_config.json
-  std::filesystem::path settings_path_;      ///< settings.json of the data folder
-  Player_settings settings_;                 ///< the player's settings, from settings_path_
-  std::string settings_problem_;             ///< why settings.json was replaced by the defaults; empty when it was not
+  Mutex mutex_;
+  void* ctx KAVRO_GUARDED_BY(mutex_) = nullptr;    ///< the shell's context from the start-up hook; unused by the game
+  const std::filesystem::path simulation_folder_;  ///< where "config/sim_config.json" is read
+  Undoable_game played_ KAVRO_GUARDED_BY(mutex_);  ///< the running game and its undo
+  Sim_config config KAVRO_GUARDED_BY(mutex_);      ///< the configuration read from sim_config.json
+  const std::filesystem::path settings_path_;      ///< settings.json of the data folder
+  Player_settings settings_ KAVRO_GUARDED_BY(mutex_);  ///< the player's settings, from settings_path_
+  /// why settings.json was replaced by the defaults; empty when it was not
+  std::string settings_problem_ KAVRO_GUARDED_BY(mutex_);
   // The copy the last forecast ran on; kept so the next forecast reuses its memory.
-  Game_state forecast_copy_;
-  std::filesystem::path saves_folder_;  ///< "saves" of the data folder
+  Game_state forecast_copy_ KAVRO_GUARDED_BY(mutex_);
+  const std::filesystem::path saves_folder_;  ///< "saves" of the data folder
   // The running game's autosaves that failed, as warnings, oldest first; forgotten with the game
   // and, for the months undone, by an undo.
-  List<Message> autosave_warnings_;
+  List<Message> autosave_warnings_ KAVRO_GUARDED_BY(mutex_);
   std::string save_seats();
 
-  std::mutex seats_mutex_;
-  std::string save_seats_;  ///< guarded by seats_mutex_: what Set_save_seats last gave
-  // Declared last, so it finishes its writes before anything else of the service goes.
+  Mutex seats_mutex_;
+  std::string save_seats_ KAVRO_GUARDED_BY(seats_mutex_);  ///< what Set_save_seats last gave
+  // Declared last, so it finishes its writes before anything else of the service goes. It has a
+  // lock of its own: waiting for the disk holds up no other call.
   Autosaver autosaver_;
 };
 

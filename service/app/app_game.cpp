@@ -15,7 +15,7 @@
 namespace kavro {
 
 std::expected<std::int64_t, std::string> App::Start_game(Game_setup setup) {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   if (Status valid = check_game_setup(setup); !valid) return std::unexpected(valid.error());
   // The Settings screen's market size, scaled as kavro-batch scales it, so the companies' plants
   // meet the same demand at any size.
@@ -34,37 +34,37 @@ std::expected<std::int64_t, std::string> App::Start_game(Game_setup setup) {
 }
 
 std::expected<Game_setup, std::string> App::Get_game_setup() {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   if (Status loaded = played_.check_loaded(); !loaded) return std::unexpected(loaded.error());
   return game().Setup;
 }
 
 std::expected<List<Rival>, std::string> App::Get_rivals() {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   if (Status loaded = played_.check_loaded(); !loaded) return std::unexpected(loaded.error());
   return game().Rivals;
 }
 
 std::expected<List<League_row>, std::string> App::Get_league_table(std::int64_t step) {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   if (Status valid = check_market_request(played_, step); !valid) return std::unexpected(valid.error());
   return league_table(game(), step);
 }
 
 std::expected<List<Market_share_series>, std::string> App::Get_market_share_history() {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   if (Status loaded = played_.check_loaded(); !loaded) return std::unexpected(loaded.error());
   return market_share_history(game());
 }
 
 std::expected<Market_research, std::string> App::Get_market_research(std::int64_t company) {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   if (Status valid = check_company(played_, company); !valid) return std::unexpected(valid.error());
   return market_research(game(), static_cast<std::size_t>(company));
 }
 
 std::expected<Game_result, std::string> App::Get_game_result() {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   if (Status loaded = played_.check_loaded(); !loaded) return std::unexpected(loaded.error());
   return game_result(game());
 }

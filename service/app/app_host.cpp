@@ -10,7 +10,7 @@
 namespace kavro {
 
 Status App::Hand_to_player(std::int64_t company, std::string name) {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   if (Status valid = check_company(played_, company); !valid) return valid;
   std::erase_if(game().Rivals.items(), [&](const Rival& rival) { return rival.Company == company; });
   game().Companies[static_cast<std::size_t>(company)].Name = std::move(name);
@@ -18,7 +18,7 @@ Status App::Hand_to_player(std::int64_t company, std::string name) {
 }
 
 Status App::Hand_to_rival(std::int64_t company) {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   if (Status valid = check_company(played_, company); !valid) return valid;
   if (company == 0) return error("the host's own company stays the host's");
   if (std::ranges::any_of(game().Rivals.items(), [&](const Rival& rival) { return rival.Company == company; }))
@@ -34,17 +34,17 @@ Status App::Hand_to_rival(std::int64_t company) {
 }
 
 void App::Set_save_seats(std::string seats) {
-  std::lock_guard lock(seats_mutex_);
+  Mutex_lock lock(seats_mutex_);
   save_seats_ = std::move(seats);
 }
 
 std::string App::save_seats() {
-  std::lock_guard lock(seats_mutex_);
+  Mutex_lock lock(seats_mutex_);
   return save_seats_;
 }
 
 std::expected<std::string, std::string> App::Read_saved_seats(std::string name) {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   if (Status valid = check_save_name(name); !valid) return std::unexpected(valid.error());
   autosaver_.wait();
   return read_save_seats(saves_folder_ / save_file_name(name));

@@ -16,7 +16,7 @@
 namespace kavro {
 
 std::expected<std::int64_t, std::string> App::Trigger_simulation(bool) {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   if (Status loaded = played_.check_loaded(); !loaded) return std::unexpected(loaded.error());
   auto stepped = trigger_month_with_rivals(played_);
   // The game is as it was, but the player is told which month failed and why; a game that has
@@ -43,15 +43,16 @@ std::expected<std::int64_t, std::string> App::Trigger_simulation(bool) {
 }
 
 std::expected<std::int64_t, std::string> App::Revert_simulation() {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   if (Status loaded = played_.check_loaded(); !loaded) return std::unexpected(loaded.error());
   auto reverted = played_.undo_month();
-  if (reverted) std::erase_if(autosave_warnings_.items(), [&](const Message& m) { return m.Step > game().Step; });
+  const std::int64_t step = game().Step;
+  if (reverted) std::erase_if(autosave_warnings_.items(), [step](const Message& m) { return m.Step > step; });
   return reverted;
 }
 
 std::expected<std::int64_t, std::string> App::New_simulation() {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   // The settings are checked before the old game goes: a configuration that cannot make a
   // population leaves the running game as it was. (Only running out of memory while drawing, which
   // the check cannot foresee, ends the old game without a new one.)
@@ -77,7 +78,7 @@ std::int64_t App::take_game(Game_state next) {
 }
 
 Status App::Initial_app_load() {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   const std::filesystem::path path = simulation_folder_ / "config/sim_config.json";
   const auto text = read_settings_file(path);
   if (!text) return error(read_failure_text(text.error(), "sim_config.json", path));

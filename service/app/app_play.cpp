@@ -16,7 +16,7 @@
 namespace kavro {
 
 std::expected<Decisionsold, std::string> App::Get_working_decisions(std::int64_t company) {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   if (Status valid = check_company(played_, company); !valid) return std::unexpected(valid.error());
   const auto defaults = load_default_decisions(simulation_folder_);
   if (!defaults) return std::unexpected(defaults.error());
@@ -24,19 +24,19 @@ std::expected<Decisionsold, std::string> App::Get_working_decisions(std::int64_t
 }
 
 std::expected<Company_state, std::string> App::Get_company_state(std::int64_t company) {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   if (Status valid = check_company(played_, company); !valid) return std::unexpected(valid.error());
   return company_state(game(), static_cast<std::size_t>(company));
 }
 
 std::expected<Company_history, std::string> App::Get_history(std::int64_t company) {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   if (Status valid = check_company(played_, company); !valid) return std::unexpected(valid.error());
   return company_history(game().Companies[static_cast<std::size_t>(company)]);
 }
 
 std::expected<Forecast, std::string> App::Forecast_month(std::int64_t company, Decisionsold decisions) {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   if (Status valid = check_company(played_, company); !valid) return std::unexpected(valid.error());
   // The other companies run with what their own working copies would start from; the defaults
   // file is read only for a company that has neither a submission nor a month behind it.
@@ -62,7 +62,7 @@ std::expected<Forecast, std::string> App::Forecast_month(std::int64_t company, D
 }
 
 std::expected<List<Message>, std::string> App::Get_messages(std::int64_t company) {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   if (Status valid = check_company(played_, company); !valid) return std::unexpected(valid.error());
   take_autosave_failures();
   List<Message> messages =

@@ -8,12 +8,12 @@
 namespace kavro {
 
 Settings_state App::Get_settings() {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   return {settings_, settings_problem_, saves_folder_.string()};
 }
 
 Status App::Set_settings(Player_settings settings) {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   if (Status valid = check_player_settings(settings); !valid) return valid;
   // Written before they count: settings the disk refused would be lost at the next start.
   if (Status written = write_player_settings(settings_path_, settings); !written) return written;
@@ -22,7 +22,7 @@ Status App::Set_settings(Player_settings settings) {
 }
 
 Status App::Open_saves_folder() {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   // Before the first save there is no folder to show.
   std::error_code ignored;
   std::filesystem::create_directories(saves_folder_, ignored);

@@ -11,7 +11,7 @@
 namespace kavro {
 
 Status App::Save_game(std::string name) {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   if (Status loaded = played_.check_loaded(); !loaded) return loaded;
   if (Status valid = check_manual_save_name(name); !valid) return valid;
   return write_save(saves_folder_ / save_file_name(name),
@@ -19,7 +19,7 @@ Status App::Save_game(std::string name) {
 }
 
 std::expected<std::int64_t, std::string> App::Load_game(std::string name) {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   if (Status valid = check_save_name(name); !valid) return std::unexpected(valid.error());
   // An autosave still being written would otherwise be read half done.
   autosaver_.wait();
@@ -31,7 +31,7 @@ std::expected<std::int64_t, std::string> App::Load_game(std::string name) {
 }
 
 List<Save_summary> App::List_saves() {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   autosaver_.wait();
   List<Save_summary> saves = List<Save_summary>::empty_list();
   std::error_code failed;
@@ -51,7 +51,7 @@ List<Save_summary> App::List_saves() {
 }
 
 Status App::Delete_save(std::string name) {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   if (Status valid = check_save_name(name); !valid) return valid;
   autosaver_.wait();
   const std::filesystem::path path = saves_folder_ / save_file_name(name);
@@ -68,7 +68,7 @@ Status App::Delete_save(std::string name) {
 
 std::string App::Get_autosave_problem() {
   autosaver_.wait();  // outside the service lock: the other calls go on meanwhile
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   take_autosave_failures();
   return autosaver_.last_problem();
 }

@@ -4,7 +4,7 @@
 namespace kavro {
 namespace {
 
-Status check_step(const Game_state& game, std::int64_t step) {
+[[nodiscard]] Status check_step(const Game_state& game, std::int64_t step) {
   if (step > game.Step) return error("this step hasn't been simulated yet");
   if (step < 0) return error("step cannot be less than 0");
   return {};

@@ -43,7 +43,7 @@ class Method_table {
   explicit Method_table(App& app);
 
   // Calls the method `name` with `arguments_json`, a JSON array of its arguments in order.
-  Call_result call(std::string_view name, std::string_view arguments_json) const;
+  [[nodiscard]] Call_result call(std::string_view name, std::string_view arguments_json) const;
 
   // The published names, in the order of App's definition.
   std::vector<std::string> names() const;
@@ -67,7 +67,7 @@ struct Is_expected<std::expected<T, std::string>> : std::true_type {};
 
 // Encodes a method's return value as the call's result.
 template <class Result>
-Call_result encode(Result&& result) {
+[[nodiscard]] Call_result encode(Result&& result) {
   using R = std::remove_cvref_t<Result>;
   if constexpr (Is_expected<R>::value) {
     if (!result) return std::unexpected(Call_error{Call_error_kind::failed, result.error()});

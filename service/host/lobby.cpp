@@ -81,7 +81,7 @@ Lobby::Lobby(App& app, const Method_table& methods, Lobby_network network)
 
 Lobby::~Lobby() {
   {
-    std::lock_guard lock(mutex_);
+    Mutex_lock lock(mutex_);
     stopping_ = true;
     if (hosting_) network_.close();
   }
@@ -102,7 +102,7 @@ Call_result Lobby::host_call(std::string_view name, std::string_view arguments_j
 }
 
 Call_result Lobby::host_game(const Host_setup& setup) {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   if (hosting_) return failed("a game is hosted already; stop hosting it first");
   if (busy_) return failed("the game is busy; try again in a moment");
   if (Status valid = check_game_setup(setup.Setup); !valid) return failed(valid.error());
@@ -160,14 +160,14 @@ std::expected<Lobby::Seat_entry*, std::string> Lobby::seat_of(std::string_view t
 
 Call_result Lobby::seat_call(std::string_view seat_token, std::string_view name, std::string_view arguments_json,
                              const std::string& peer) {
-  std::unique_lock lock(mutex_);
+  Mutex_lock lock(mutex_);
   if (name == "Join_game" || name == "Watch_game") return join(name, arguments_json, peer);
   auto seat = seat_of(seat_token);
   if (!seat) return failed(seat.error());
   (*seat)->last_seen = Clock::now();
-  Call_result own = lobby_method(**seat, name, arguments_json, lock);
+  Call_result own = lobby_method(**seat, name, arguments_json);
   if (own || own.error().kind != Call_error_kind::unknown_method) return own;
-  return game_method(**seat, name, arguments_json, lock);
+  return game_method(**seat, name, arguments_json);
 }
 
 Call_result Lobby::join(std::string_view name, std::string_view arguments_json, const std::string& peer) {
@@ -224,8 +224,7 @@ Call_result Lobby::join(std::string_view name, std::string_view arguments_json, 
   return json::write(Seat_ticket{token, view_of(seats_.back())});
 }
 
-Call_result Lobby::lobby_method(Seat_entry& seat, std::string_view name, std::string_view arguments_json,
-                                std::unique_lock<std::mutex>& lock) {
+Call_result Lobby::lobby_method(Seat_entry& seat, std::string_view name, std::string_view arguments_json) {
   const auto only_host = [&](std::string what) -> std::optional<Call_result> {
     if (!seat.view.Host) return failed("only the host may " + what);
     return std::nullopt;
@@ -244,7 +243,7 @@ Call_result Lobby::lobby_method(Seat_entry& seat, std::string_view name, std::st
     event("left", seat.view.Name + " left");
     return std::string("null");
   }
-  if (name == "Set_ready") return set_ready(seat, arguments_json, lock);
+  if (name == "Set_ready") return set_ready(seat, arguments_json);
   if (name == "Set_unready") {
     if (auto read = read_arguments<>(name, arguments_json); !read) return std::unexpected(read.error());
     if (!is_player(seat)) return failed("only a player's seat can be ready");
@@ -256,7 +255,7 @@ Call_result Lobby::lobby_method(Seat_entry& seat, std::string_view name, std::st
   if (name == "Start_hosted_game") {
     if (auto refused = only_host("start the game")) return *refused;
     if (auto read = read_arguments<>(name, arguments_json); !read) return std::unexpected(read.error());
-    return start(lock);
+    return start();
   }
   if (name == "Remove_player" || name == "Hand_seat_to_rival") {
     const bool removing = name == "Remove_player";
@@ -268,19 +267,19 @@ Call_result Lobby::lobby_method(Seat_entry& seat, std::string_view name, std::st
   if (name == "Undo_month") {
     if (auto refused = only_host("undo a month")) return *refused;
     if (auto read = read_arguments<>(name, arguments_json); !read) return std::unexpected(read.error());
-    return undo(lock);
+    return undo();
   }
   if (name == "Save_hosted_game" || name == "Load_hosted_game") {
     const bool saving = name == "Save_hosted_game";
     if (auto refused = only_host(saving ? "save the game" : "load a game")) return *refused;
     auto read = read_arguments<std::string>(name, arguments_json);
     if (!read) return std::unexpected(read.error());
-    if (!saving) return load(std::get<0>(*read), lock);
+    if (!saving) return load(std::get<0>(*read));
     if (!started_) return failed("the game has not started");
     // The seats go into the save with it (keep_seats_in_saves), hashed.
-    lock.unlock();
+    mutex_.unlock();
     Call_result saved = methods_.call("Save_game", "[" + json::write(std::get<0>(*read)) + "]");
-    lock.lock();
+    mutex_.lock();
     return saved;
   }
   if (name == "Stop_hosting") {
@@ -295,8 +294,7 @@ Call_result Lobby::lobby_method(Seat_entry& seat, std::string_view name, std::st
   return std::unexpected(Call_error{Call_error_kind::unknown_method, ""});
 }
 
-Call_result Lobby::game_method(Seat_entry& seat, std::string_view name, std::string_view arguments_json,
-                               std::unique_lock<std::mutex>& lock) {
+Call_result Lobby::game_method(Seat_entry& seat, std::string_view name, std::string_view arguments_json) {
   const Seat_access access = seat_access(name);
   if (access == Seat_access::none) {
     const std::vector<std::string> published = methods_.names();
@@ -314,15 +312,15 @@ Call_result Lobby::game_method(Seat_entry& seat, std::string_view name, std::str
       if (company != seat.view.Company) return failed("a seat reads and acts only for its own company");
     }
   }
-  if (name == "Forecast_month") return forecast(seat, arguments_json, lock);
+  if (name == "Forecast_month") return forecast(seat, arguments_json);
   if (name == "Submit_decisions" && busy_) return failed("the month is running");
   // The game service serves one call at a time itself; the lobby's lock is not held meanwhile,
   // so other seats' events and lobby calls are answered during a long call.
   const std::int64_t company = seat.view.Rival ? -1 : seat.view.Company;
-  lock.unlock();
+  mutex_.unlock();
   Call_result answer = methods_.call(name, arguments_json);
   if (answer && name == "Get_game_result") answer = own_debts_only(std::move(*answer), company);
-  lock.lock();
+  mutex_.lock();
   return answer;
 }
 
@@ -341,22 +339,21 @@ Call_result Lobby::own_debts_only(std::string result_json, std::int64_t company)
   return json::write(result);
 }
 
-Call_result Lobby::forecast(const Seat_entry& seat, std::string_view arguments_json,
-                            std::unique_lock<std::mutex>& lock) {
+Call_result Lobby::forecast(const Seat_entry& seat, std::string_view arguments_json) {
   // One forecast per seat at a time, none while a month waits to run or runs: the page sends
   // its newest sliders once the answer is in, so however many players drag, the month waits for
   // at most one forecast.
   if (busy_ || month_due()) return failed("the month is running; the forecast waits for the new month");
   const std::int64_t number = seat.view.Seat;
   if (!forecasting_.insert(number).second) return failed("the last forecast of this company is still being made");
-  lock.unlock();
+  mutex_.unlock();
   Call_result answer = methods_.call("Forecast_month", arguments_json);
-  lock.lock();
+  mutex_.lock();
   forecasting_.erase(number);
   return answer;
 }
 
-Call_result Lobby::set_ready(Seat_entry& seat, std::string_view arguments_json, std::unique_lock<std::mutex>& lock) {
+Call_result Lobby::set_ready(Seat_entry& seat, std::string_view arguments_json) {
   auto read = read_arguments<Decisionsold>("Set_ready", arguments_json);
   if (!read) return std::unexpected(read.error());
   if (!is_player(seat)) return failed("only a player's seat can be ready");
@@ -364,9 +361,9 @@ Call_result Lobby::set_ready(Seat_entry& seat, std::string_view arguments_json, 
   if (busy_) return failed("the month is running");
   const std::int64_t number = seat.view.Seat;
   const std::string submission = "[" + std::to_string(seat.view.Company) + "," + json::write(std::get<0>(*read)) + "]";
-  lock.unlock();
+  mutex_.unlock();
   Call_result submitted = methods_.call("Submit_decisions", submission);
-  lock.lock();
+  mutex_.lock();
   if (!submitted) return submitted;
   // The seat may have gone while the decisions were checked.
   Seat_entry& now = seats_[static_cast<std::size_t>(number)];
@@ -377,7 +374,7 @@ Call_result Lobby::set_ready(Seat_entry& seat, std::string_view arguments_json, 
   return std::string("null");
 }
 
-Call_result Lobby::start(std::unique_lock<std::mutex>& lock) {
+Call_result Lobby::start() {
   if (started_) return failed("the game has started already");
   if (busy_) return failed("the game is busy; try again in a moment");
   std::vector<std::pair<std::int64_t, std::string>> players;
@@ -390,12 +387,12 @@ Call_result Lobby::start(std::unique_lock<std::mutex>& lock) {
   Game_setup setup = setup_.Setup;
   setup.Rivals = setup_.Human_seats - 1 + setup_.Setup.Rivals;
   busy_ = true;
-  lock.unlock();
+  mutex_.unlock();
   Call_result made = methods_.call("Start_game", "[" + json::write(setup) + "]");
   Status handed;
   for (const auto& [company, company_name] : players)
     if (made && handed) handed = app_.Hand_to_player(company, company_name);
-  lock.lock();
+  mutex_.lock();
   busy_ = false;
   if (!made) return made;
   if (!handed) return failed(handed.error());
@@ -410,13 +407,13 @@ Call_result Lobby::start(std::unique_lock<std::mutex>& lock) {
   return made;
 }
 
-Call_result Lobby::undo(std::unique_lock<std::mutex>& lock) {
+Call_result Lobby::undo() {
   if (!started_) return failed("the game has not started");
   if (busy_ || month_due()) return failed("a month can be undone only between months");
   busy_ = true;
-  lock.unlock();
+  mutex_.unlock();
   Call_result undone = methods_.call("Revert_simulation", "[]");
-  lock.lock();
+  mutex_.lock();
   busy_ = false;
   if (!undone) return undone;
   step_ = std::stoll(*undone);
@@ -427,10 +424,10 @@ Call_result Lobby::undo(std::unique_lock<std::mutex>& lock) {
   return undone;
 }
 
-Call_result Lobby::load(const std::string& name, std::unique_lock<std::mutex>& lock) {
+Call_result Lobby::load(const std::string& name) {
   if (busy_) return failed("a game can be loaded only between months");
   busy_ = true;
-  lock.unlock();
+  mutex_.unlock();
   // The seats are read first: a save of a game nobody hosted leaves the running game as it was.
   const auto seats = app_.Read_saved_seats(name);
   Saved_lobby saved;
@@ -444,7 +441,7 @@ Call_result Lobby::load(const std::string& name, std::unique_lock<std::mutex>& l
   Game_result result;
   const Call_result ending = methods_.call("Get_game_result", "[]");
   const bool ended = ending && json::read_text(*ending, result) && result.Ended;
-  lock.lock();
+  mutex_.lock();
   busy_ = false;
   if (!seats) return failed(seats.error());
   if (!readable) return failed("this save is not of a hosted game");
@@ -546,7 +543,7 @@ Seat_view Lobby::view_of(const Seat_entry& seat) const {
   return view;
 }
 
-bool Lobby::is_player(const Seat_entry& seat) const {
+bool Lobby::is_player(const Seat_entry& seat) {
   return !seat.removed && !seat.view.Spectator && !seat.view.Rival && seat.view.Company >= 0;
 }
 
@@ -557,26 +554,26 @@ bool Lobby::month_due() const {
 }
 
 void Lobby::run_months() {
-  std::unique_lock lock(mutex_);
+  Mutex_lock lock(mutex_);
   while (!stopping_) {
     if (month_due()) {
-      run_month(lock);
+      run_month();
       continue;
     }
     if (started_ && !busy_ && setup_.Turn_timer_seconds > 0) {
-      changed_.wait_until(lock, deadline_);
+      lock.wait_until(changed_, deadline_);
     } else {
-      changed_.wait(lock);
+      lock.wait(changed_);
     }
   }
 }
 
-void Lobby::run_month(std::unique_lock<std::mutex>& lock) {
+void Lobby::run_month() {
   busy_ = true;
   std::vector<std::pair<std::int64_t, std::int64_t>> unready;  // seat, company
   for (const Seat_entry& seat : seats_)
     if (is_player(seat) && !seat.view.Ready) unready.emplace_back(seat.view.Seat, seat.view.Company);
-  lock.unlock();
+  mutex_.unlock();
   // An unready seat plays on what it last submitted, or else on the working decisions every
   // month starts from: exactly what its page shows as the coming month's decisions.
   for (const auto& [seat, company] : unready) {
@@ -590,7 +587,7 @@ void Lobby::run_month(std::unique_lock<std::mutex>& lock) {
   Game_result result;
   const Call_result ending = methods_.call("Get_game_result", "[]");
   const bool ended = ending && json::read_text(*ending, result) && result.Ended;
-  lock.lock();
+  mutex_.lock();
   ended_ = ended;
   last_month_seconds_ = month_time.count();
   busy_ = false;
@@ -620,8 +617,8 @@ void Lobby::event(std::string kind, std::string text, std::int64_t seat) {
 }
 
 void Lobby::wait_for_months() {
-  std::unique_lock lock(mutex_);
-  changed_.wait(lock, [&] { return !busy_ && !month_due(); });
+  Mutex_lock lock(mutex_);
+  while (busy_ || month_due()) lock.wait(changed_);
 }
 
 }  // namespace kavro

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <expected>
 #include <functional>
-#include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -17,6 +16,7 @@
 #include "service/host/event_log.h"
 #include "service/host/host_records.h"
 #include "service/host/join_guard.h"
+#include "simulation/base/mutex.h"
 
 namespace kavro {
 
@@ -71,51 +71,53 @@ class Lobby {
   };
 
   Call_result host_game(const Host_setup& setup);
-  std::expected<Seat_entry*, std::string> seat_of(std::string_view token);
-  Call_result join(std::string_view name, std::string_view arguments_json, const std::string& peer);
-  Call_result lobby_method(Seat_entry& seat, std::string_view name, std::string_view arguments_json,
-                           std::unique_lock<std::mutex>& lock);
-  Call_result game_method(Seat_entry& seat, std::string_view name, std::string_view arguments_json,
-                          std::unique_lock<std::mutex>& lock);
+  std::expected<Seat_entry*, std::string> seat_of(std::string_view token) KAVRO_REQUIRES(mutex_);
+  Call_result join(std::string_view name, std::string_view arguments_json, const std::string& peer)
+      KAVRO_REQUIRES(mutex_);
+  Call_result lobby_method(Seat_entry& seat, std::string_view name, std::string_view arguments_json)
+      KAVRO_REQUIRES(mutex_);
+  Call_result game_method(Seat_entry& seat, std::string_view name, std::string_view arguments_json)
+      KAVRO_REQUIRES(mutex_);
   Call_result own_debts_only(std::string result_json, std::int64_t company) const;
-  Call_result forecast(const Seat_entry& seat, std::string_view arguments_json, std::unique_lock<std::mutex>& lock);
-  Call_result start(std::unique_lock<std::mutex>& lock);
-  Call_result undo(std::unique_lock<std::mutex>& lock);
-  Call_result load(const std::string& name, std::unique_lock<std::mutex>& lock);
-  void keep_seats_in_saves();
-  Call_result hand_to_rival(std::int64_t seat, bool removing);
-  Call_result set_ready(Seat_entry& seat, std::string_view arguments_json, std::unique_lock<std::mutex>& lock);
-  Lobby_state state_for(const Seat_entry& seat) const;
-  std::string join_link() const;
-  Seat_view view_of(const Seat_entry& seat) const;
-  bool is_player(const Seat_entry& seat) const;
-  bool month_due() const;
+  Call_result forecast(const Seat_entry& seat, std::string_view arguments_json) KAVRO_REQUIRES(mutex_);
+  Call_result start() KAVRO_REQUIRES(mutex_);
+  Call_result undo() KAVRO_REQUIRES(mutex_);
+  Call_result load(const std::string& name) KAVRO_REQUIRES(mutex_);
+  void keep_seats_in_saves() KAVRO_REQUIRES(mutex_);
+  Call_result hand_to_rival(std::int64_t seat, bool removing) KAVRO_REQUIRES(mutex_);
+  Call_result set_ready(Seat_entry& seat, std::string_view arguments_json) KAVRO_REQUIRES(mutex_);
+  Lobby_state state_for(const Seat_entry& seat) const KAVRO_REQUIRES(mutex_);
+  std::string join_link() const KAVRO_REQUIRES(mutex_);
+  Seat_view view_of(const Seat_entry& seat) const KAVRO_REQUIRES(mutex_);
+  static bool is_player(const Seat_entry& seat);
+  bool month_due() const KAVRO_REQUIRES(mutex_);
   void run_months();
-  void run_month(std::unique_lock<std::mutex>& lock);
-  void event(std::string kind, std::string text, std::int64_t seat = -1);
-  std::int64_t game_step() const;
+  void run_month() KAVRO_REQUIRES(mutex_);
+  void event(std::string kind, std::string text, std::int64_t seat = -1) KAVRO_REQUIRES(mutex_);
+  std::int64_t game_step() const KAVRO_REQUIRES(mutex_);
 
   App& app_;
   const Method_table& methods_;
   const Lobby_network network_;
 
-  std::mutex mutex_;  // guards everything below
+  Mutex mutex_;
   std::condition_variable changed_;
-  bool hosting_ = false;
-  bool started_ = false;
-  bool busy_ = false;   ///< a month, a start, an undo or a load is under way: no seat may change the game
-  bool ended_ = false;  ///< the game has ended: no month is due any more
-  bool stopping_ = false;
-  Host_setup setup_;
-  std::string join_code_;
-  std::vector<Seat_entry> seats_;
-  Event_log events_;
-  Join_guard guard_;
-  std::set<std::int64_t> forecasting_;  ///< seats whose forecast is being made
-  std::int64_t step_ = -1;              ///< the game's Step as the lobby last saw it
-  double last_month_seconds_ = 0;       ///< the service's time for the last month
-  Clock::time_point deadline_{};        ///< when the turn timer runs the month
-  std::thread months_;                  // declared last: started once everything above exists
+  bool hosting_ KAVRO_GUARDED_BY(mutex_) = false;
+  bool started_ KAVRO_GUARDED_BY(mutex_) = false;
+  // A month, a start, an undo or a load is under way: no seat may change the game.
+  bool busy_ KAVRO_GUARDED_BY(mutex_) = false;
+  bool ended_ KAVRO_GUARDED_BY(mutex_) = false;  ///< the game has ended: no month is due any more
+  bool stopping_ KAVRO_GUARDED_BY(mutex_) = false;
+  Host_setup setup_ KAVRO_GUARDED_BY(mutex_);
+  std::string join_code_ KAVRO_GUARDED_BY(mutex_);
+  std::vector<Seat_entry> seats_ KAVRO_GUARDED_BY(mutex_);
+  Event_log events_ KAVRO_GUARDED_BY(mutex_);
+  Join_guard guard_ KAVRO_GUARDED_BY(mutex_);
+  std::set<std::int64_t> forecasting_ KAVRO_GUARDED_BY(mutex_);  ///< seats whose forecast is being made
+  std::int64_t step_ KAVRO_GUARDED_BY(mutex_) = -1;              ///< the game's Step as the lobby last saw it
+  double last_month_seconds_ KAVRO_GUARDED_BY(mutex_) = 0;       ///< the service's time for the last month
+  Clock::time_point deadline_ KAVRO_GUARDED_BY(mutex_){};        ///< when the turn timer runs the month
+  std::thread months_;                                           // declared last: started once everything above exists
 };
 
 }  // namespace kavro

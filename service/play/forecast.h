@@ -16,7 +16,7 @@ namespace kavro {
 // month is, so a forecast after another one reuses its memory. It draws its own random numbers,
 // so the real month differs by the market's draws and the staff's turnover. Fails with the
 // month's error; `game` is never touched.
-std::expected<Forecast, std::string> forecast_month(const Game_state& game, std::size_t company,
-                                                    List<Decisionsold> decisions, Game_state& copy);
+[[nodiscard]] std::expected<Forecast, std::string> forecast_month(const Game_state& game, std::size_t company,
+                                                                  List<Decisionsold> decisions, Game_state& copy);
 
 }  // namespace kavro

@@ -14,7 +14,8 @@ namespace kavro {
 // The default decisions of a first month: "defaults/decisions.json" of the simulation folder, or
 // the shipped file when the folder has none (a data folder made before the file was shipped).
 // Keys missing from the file are 0.
-std::expected<Decisionsold, std::string> load_default_decisions(const std::filesystem::path& simulation_folder);
+[[nodiscard]] std::expected<Decisionsold, std::string> load_default_decisions(
+    const std::filesystem::path& simulation_folder);
 
 // The decisions without the one-off actions of their month (hires and layoffs, machines and
 // warehouses bought or sold, new loans or repayments, raises): what carries over to the next.

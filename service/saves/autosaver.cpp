@@ -17,7 +17,7 @@ constexpr const char* lacked_memory_text = "the save could not be written: out o
 
 Autosaver::~Autosaver() {
   {
-    std::lock_guard lock(mutex_);
+    Mutex_lock lock(mutex_);
     stopping_ = true;
   }
   changed_.notify_all();
@@ -26,7 +26,7 @@ Autosaver::~Autosaver() {
 
 void Autosaver::write(std::filesystem::path path, Save_contents contents, std::int64_t kept_games) {
   {
-    std::lock_guard lock(mutex_);
+    Mutex_lock lock(mutex_);
     const auto same_file = std::ranges::find(waiting_, path, &Pending::path);
     if (same_file != waiting_.end()) {
       same_file->contents = std::move(contents);
@@ -40,7 +40,7 @@ void Autosaver::write(std::filesystem::path path, Save_contents contents, std::i
 }
 
 void Autosaver::fail_for_lack_of_memory(std::int64_t game_id, std::int64_t month) noexcept {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   keep_memory_failure(game_id, month);
 }
 
@@ -52,18 +52,18 @@ void Autosaver::keep_memory_failure(std::int64_t game_id, std::int64_t month) no
 }
 
 void Autosaver::wait() {
-  std::unique_lock lock(mutex_);
-  changed_.wait(lock, [&] { return waiting_.empty() && !writing_; });
+  Mutex_lock lock(mutex_);
+  while (!waiting_.empty() || writing_) lock.wait(changed_);
 }
 
 std::string Autosaver::last_problem() {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   record_memory_failure();
   return last_problem_;
 }
 
 std::vector<Autosave_failure> Autosaver::take_failures() {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   record_memory_failure();
   return std::exchange(failures_, {});
 }
@@ -80,9 +80,9 @@ void Autosaver::record_memory_failure() {
 }
 
 void Autosaver::serve() {
-  std::unique_lock lock(mutex_);
+  Mutex_lock lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [&] { return !waiting_.empty() || stopping_; });
+    while (waiting_.empty() && !stopping_) lock.wait(changed_);
     if (waiting_.empty()) return;  // stopping, with nothing left to write
     auto [path, contents, kept_games] = std::move(waiting_.front());
     waiting_.pop_front();

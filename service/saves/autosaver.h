@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "service/saves/save_file.h"
+#include "simulation/base/mutex.h"
 
 namespace kavro {
 
@@ -48,14 +48,14 @@ class Autosaver {
 
  private:
   void serve();
-  // With mutex_ held: the failure becomes the last problem and waits to be taken.
-  void record(Autosave_failure failure);
-  // With mutex_ held: keeps a failure for a lack of memory without allocating (one at a time).
-  void keep_memory_failure(std::int64_t game_id, std::int64_t month) noexcept;
-  // With mutex_ held: records the failure keep_memory_failure kept, if any.
-  void record_memory_failure();
+  // The failure becomes the last problem and waits to be taken.
+  void record(Autosave_failure failure) KAVRO_REQUIRES(mutex_);
+  // Keeps a failure for a lack of memory without allocating (one at a time).
+  void keep_memory_failure(std::int64_t game_id, std::int64_t month) noexcept KAVRO_REQUIRES(mutex_);
+  // Records the failure keep_memory_failure kept, if any.
+  void record_memory_failure() KAVRO_REQUIRES(mutex_);
 
-  std::mutex mutex_;
+  Mutex mutex_;
   std::condition_variable changed_;
   // An autosave handed over and not yet written.
   struct Pending {
@@ -63,16 +63,17 @@ class Autosaver {
     Save_contents contents;
     std::int64_t kept_games = 1;
   };
-  std::deque<Pending> waiting_;
-  bool writing_ = false;
-  bool stopping_ = false;
-  std::string last_problem_;                ///< of the last autosave that finished
-  std::vector<Autosave_failure> failures_;  ///< not yet taken
+  std::deque<Pending> waiting_ KAVRO_GUARDED_BY(mutex_);
+  bool writing_ KAVRO_GUARDED_BY(mutex_) = false;
+  bool stopping_ KAVRO_GUARDED_BY(mutex_) = false;
+  std::string last_problem_ KAVRO_GUARDED_BY(mutex_);                ///< of the last autosave that finished
+  std::vector<Autosave_failure> failures_ KAVRO_GUARDED_BY(mutex_);  ///< not yet taken
   // The autosave that lacked memory, kept without allocating until the next call that may.
-  std::int64_t memory_failure_game_ = 0;
-  std::int64_t memory_failure_month_ = -1;
-  bool lacked_memory_ = false;
-  std::thread thread_;  ///< started with the first write
+  std::int64_t memory_failure_game_ KAVRO_GUARDED_BY(mutex_) = 0;
+  std::int64_t memory_failure_month_ KAVRO_GUARDED_BY(mutex_) = -1;
+  bool lacked_memory_ KAVRO_GUARDED_BY(mutex_) = false;
+  // Started with the first write; joined by the destructor, once no write can start another.
+  std::thread thread_ KAVRO_GUARDED_BY(mutex_);
 };
 
 }  // namespace kavro

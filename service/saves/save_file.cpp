@@ -87,7 +87,7 @@ std::string encode_header(const Header& h) {
 }
 
 // The header of `start` (the first bytes of a file of `file_size` bytes), or why it is none.
-std::expected<Header, std::string> decode_header(std::string_view start, std::uint64_t file_size) {
+[[nodiscard]] std::expected<Header, std::string> decode_header(std::string_view start, std::uint64_t file_size) {
   const std::size_t magic_bytes = std::min(start.size(), magic.size());
   std::size_t matching = 0;
   for (std::size_t i = 0; i < magic_bytes; ++i) matching += start[i] == magic[i] ? 1 : 0;
@@ -149,7 +149,7 @@ std::string compress(std::string_view bytes) {
 }
 
 // The whole file at `path` if it is a regular file, or why not.
-std::expected<std::string, std::string> read_file(const std::filesystem::path& path, std::size_t limit) {
+[[nodiscard]] std::expected<std::string, std::string> read_file(const std::filesystem::path& path, std::size_t limit) {
   std::error_code error;
   const auto status = std::filesystem::status(path, error);
   if (error || !std::filesystem::exists(status)) return std::unexpected("this save does not exist");
@@ -163,7 +163,7 @@ std::expected<std::string, std::string> read_file(const std::filesystem::path& p
   return bytes;
 }
 
-std::expected<Save_summary, std::string> decode_summary(const Header& h, std::string_view file) {
+[[nodiscard]] std::expected<Save_summary, std::string> decode_summary(const Header& h, std::string_view file) {
   const std::string_view bytes = file.substr(header_size, h.summary_size);
   if (bytes.size() != h.summary_size || XXH3_64bits(bytes.data(), bytes.size()) != h.summary_checksum) {
     return std::unexpected(damaged);
@@ -206,7 +206,7 @@ bool has_checksum(const std::filesystem::path& path, std::uint64_t offset, std::
 
 // The summary of the save at `path` with its checksums checked, the game's too, or why it cannot be
 // loaded; the game is not unpacked.
-std::expected<Save_summary, std::string> read_checked_summary(const std::filesystem::path& path) {
+[[nodiscard]] std::expected<Save_summary, std::string> read_checked_summary(const std::filesystem::path& path) {
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(path, error);
   if (!error && size > most_save_bytes) return std::unexpected(save_too_large);

@@ -69,8 +69,8 @@ using platform::Write_step;
 // Writes `contents` to `path`, compressed and checked, through a temporary file of the same folder
 // that is flushed to disk and renamed over `path`: a crash at any moment leaves either the old
 // file or the new one. `stop_after` ends the write there as a crash would.
-Status write_save(const std::filesystem::path& path, const Save_contents& contents,
-                  std::optional<Write_step> stop_after = std::nullopt);
+[[nodiscard]] Status write_save(const std::filesystem::path& path, const Save_contents& contents,
+                                std::optional<Write_step> stop_after = std::nullopt);
 
 // How long a temporary file of a save must have gone unwritten before it counts as left by a
 // crash: a write takes seconds, so only a write that ended without its rename is that old.
@@ -88,9 +88,9 @@ void remove_stale_temporary_files(const std::filesystem::path& saves_folder);
 Save_summary listed_save(const std::filesystem::path& path);
 
 // The game saved at `path`, checked whole, or why it cannot be loaded (the texts above).
-std::expected<Game_state, std::string> read_save(const std::filesystem::path& path);
+[[nodiscard]] std::expected<Game_state, std::string> read_save(const std::filesystem::path& path);
 // The seats saved at `path` (empty when the save is not of a hosted game), checked by their own
 // checksum and the header's, or why they cannot be read (the texts above).
-std::expected<std::string, std::string> read_save_seats(const std::filesystem::path& path);
+[[nodiscard]] std::expected<std::string, std::string> read_save_seats(const std::filesystem::path& path);
 
 }  // namespace kavro

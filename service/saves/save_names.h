@@ -16,12 +16,12 @@ namespace kavro {
 // that neither starts with a dot or space nor ends with one, and is not one of Windows' device
 // names (CON, PRN, AUX, NUL, COM0-9, LPT0-9, with any ending): such a name is a plain file name on
 // every system, so it cannot leave the saves folder or name something else.
-Status check_save_name(std::string_view name);
+[[nodiscard]] Status check_save_name(std::string_view name);
 
 // Fails with "this name is kept for autosaves" for a name an autosave could have ("autosave-",
 // in any letter case, and more): a manual save under it would be overwritten by that game's
 // autosave, or would overwrite it.
-Status check_manual_save_name(std::string_view name);
+[[nodiscard]] Status check_manual_save_name(std::string_view name);
 
 // The file of the save `name` inside the saves folder.
 std::string save_file_name(std::string_view name);

@@ -21,7 +21,8 @@ struct App_settings {
 
 // The settings of "config/config.json" of the simulation folder; the defaults when there is no such
 // file. A faulty file gives "error in config.json: " and what is wrong.
-std::expected<App_settings, std::string> load_app_settings(const std::filesystem::path& simulation_folder);
+[[nodiscard]] std::expected<App_settings, std::string> load_app_settings(
+    const std::filesystem::path& simulation_folder);
 
 // Fails unless `games` autosaved games may be kept (1 to 1000): "Autosave_games must be 1 or more".
 [[nodiscard]] Status check_autosave_games(std::int64_t games);

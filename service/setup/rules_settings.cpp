@@ -15,7 +15,8 @@ namespace {
 constexpr std::string_view shipped_rules_path = "simulation/defaults/rules.json";
 
 // The rules of the file at `path`, whose faults are told under `name`.
-std::expected<Rules, std::string> read_rules_at(const std::filesystem::path& path, const std::string& name) {
+[[nodiscard]] std::expected<Rules, std::string> read_rules_at(const std::filesystem::path& path,
+                                                              const std::string& name) {
   const auto text = read_settings_file(path);
   if (!text) return std::unexpected(read_failure_text(text.error(), name, path));
   auto rules = read_rules(*text);

@@ -72,7 +72,7 @@ void Connection_server::serve() {
 void Connection_server::stop() {
   if (!polling_.joinable()) return;
   {
-    std::lock_guard lock(returned_mutex_);
+    Mutex_lock lock(returned_mutex_);
     stopping_ = true;
   }
   wakeup_.signal();
@@ -81,6 +81,7 @@ void Connection_server::stop() {
   platform::close_socket(*listener_);
   listener_.reset();
   while (!connections_.empty()) close_connection(connections_.begin()->first);
+  Mutex_lock lock(returned_mutex_);
   returned_.clear();
 }
 
@@ -99,7 +100,7 @@ void Connection_server::poll_loop() {
     if (!platform::wait_until_readable(watched, time_until(next, now))) return;
 
     {
-      std::lock_guard lock(returned_mutex_);
+      Mutex_lock lock(returned_mutex_);
       if (stopping_) return;
     }
     if (watched[0].ready) wakeup_.clear();
@@ -236,7 +237,7 @@ void Connection_server::hand_to_worker(Socket socket) {
   const bool posted = workers_->post([this, &connection] {
     answer_requests(connection);
     {
-      std::lock_guard lock(returned_mutex_);
+      Mutex_lock lock(returned_mutex_);
       returned_.push_back(connection.socket);
     }
     wakeup_.signal();
@@ -282,7 +283,7 @@ void Connection_server::answer_requests(Connection& connection) {
 void Connection_server::take_back_returned() {
   std::vector<Socket> returned;
   {
-    std::lock_guard lock(returned_mutex_);
+    Mutex_lock lock(returned_mutex_);
     returned.swap(returned_);
   }
   for (const Socket socket : returned) {

@@ -6,7 +6,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -15,6 +14,7 @@
 #include "platform/socket.h"
 #include "shell/web/exchange_stream.h"
 #include "shell/worker_pool.h"
+#include "simulation/base/mutex.h"
 
 namespace kavro {
 
@@ -40,9 +40,9 @@ class Connection_server {
 
   // Listens on 127.0.0.1:`port` (0 picks a free port); gives the port, or an error text when the
   // port cannot be had. Connections wait until serve().
-  std::expected<int, std::string> listen(int port) { return listen("127.0.0.1", port); }
+  [[nodiscard]] std::expected<int, std::string> listen(int port) { return listen("127.0.0.1", port); }
   // Listens on `address`:`port` instead: a hosted game's listener on the local network.
-  std::expected<int, std::string> listen(const std::string& address, int port);
+  [[nodiscard]] std::expected<int, std::string> listen(const std::string& address, int port);
   // Serves on threads of its own, after a successful listen().
   void serve();
   // Stops accepting, lets answers being made finish, and closes every connection. Idempotent.
@@ -78,9 +78,9 @@ class Connection_server {
   std::map<Socket, std::unique_ptr<Connection>> connections_;
   std::map<std::string, std::size_t> per_peer_;
 
-  std::mutex returned_mutex_;
-  std::vector<Socket> returned_;  // guarded by returned_mutex_: connections whose worker is done
-  bool stopping_ = false;         // guarded by returned_mutex_
+  Mutex returned_mutex_;
+  std::vector<Socket> returned_ KAVRO_GUARDED_BY(returned_mutex_);  ///< connections whose worker is done
+  bool stopping_ KAVRO_GUARDED_BY(returned_mutex_) = false;
 };
 
 }  // namespace kavro

@@ -20,7 +20,7 @@ bool is_token_character(char c) {
 constexpr std::uintmax_t most_token_file_bytes = 4096;
 
 // Fails unless `token` is one kavro-web serves with; `source` names where it came from.
-std::expected<std::string, std::string> checked_token(std::string_view token, const std::string& source) {
+[[nodiscard]] std::expected<std::string, std::string> checked_token(std::string_view token, const std::string& source) {
   if (token.empty() || !std::ranges::all_of(token, is_token_character))
     return std::unexpected(source + " may only hold letters, digits, '-', '_', '.' and '~'");
   if (token.size() < min_token_length)
@@ -30,7 +30,7 @@ std::expected<std::string, std::string> checked_token(std::string_view token, co
 }
 
 // The first line of the token file, without its ending and trailing spaces.
-std::expected<std::string, std::string> token_from_file(const std::string& file) {
+[[nodiscard]] std::expected<std::string, std::string> token_from_file(const std::string& file) {
   const std::string source = "the token in " + file;
   std::error_code failed;
   const std::uintmax_t size = std::filesystem::file_size(file, failed);

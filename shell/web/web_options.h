@@ -26,13 +26,14 @@ extern const char* const web_usage;
 // Reads "[--port N] [--token T | --token-file F] [--help]" (the program name left out). A token
 // holds at least min_token_length characters, all letters, digits, '-', '_', '.' or '~', so the
 // printed address can carry it unchanged.
-std::expected<Web_options, std::string> parse_web_options(std::span<const char* const> arguments);
+[[nodiscard]] std::expected<Web_options, std::string> parse_web_options(std::span<const char* const> arguments);
 
 // The token to serve with: --token; else the first line of --token-file (at most 4 KiB, its line
 // ending and trailing spaces left out); else `environment_token` (KAVRO_TOKEN) when it is set and
 // not empty; else a random one. A token from a file or the environment is checked as --token is,
 // and its source named in the error. Unlike --token, neither shows in the list of processes.
-std::expected<std::string, std::string> chosen_token(const Web_options& options, const char* environment_token);
+[[nodiscard]] std::expected<std::string, std::string> chosen_token(const Web_options& options,
+                                                                   const char* environment_token);
 
 // 32 hexadecimal digits from the system's random source.
 std::string random_token();

@@ -144,7 +144,7 @@ Lobby_network Web_server::lobby_network() {
 }
 
 std::expected<int, std::string> Web_server::open_network(const std::string& address, int port) {
-  std::lock_guard lock(network_mutex_);
+  Mutex_lock lock(network_mutex_);
   if (network_) return std::unexpected("the game is served on " + network_address_ + " already");
   // A game hosted on 127.0.0.1 is played from this machine alone, on the listener it has already;
   // every address at once is never served.
@@ -169,7 +169,7 @@ std::expected<int, std::string> Web_server::open_network(const std::string& addr
 void Web_server::close_network() {
   std::unique_ptr<Connection_server> closing;
   {
-    std::lock_guard lock(network_mutex_);
+    Mutex_lock lock(network_mutex_);
     closing = std::move(network_);
     network_address_.clear();
     network_port_ = 0;
@@ -244,7 +244,7 @@ bool Web_server::is_network_request(const httplib::Request& request) const {
 
 bool Web_server::is_trusted_request(const httplib::Request& request) const {
   if (is_network_request(request)) {
-    std::lock_guard lock(network_mutex_);
+    Mutex_lock lock(network_mutex_);
     if (!network_ || request.local_addr != network_address_ || request.local_port != network_port_) return false;
     const std::string served = network_address_ + ":" + std::to_string(network_port_);
     if (request.get_header_value("Host") != served) return false;

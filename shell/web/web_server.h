@@ -5,7 +5,6 @@
 
 #include <expected>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -14,6 +13,7 @@
 #include "shell/application.h"
 #include "shell/web/connection_server.h"
 #include "shell/web/exchange_stream.h"
+#include "simulation/base/mutex.h"
 
 namespace kavro {
 
@@ -39,7 +39,7 @@ class Web_server {
 
   // Listens on 127.0.0.1:`port` (0 picks a free port) and serves on threads of its own; returns
   // once requests are being accepted, with the port, or with an error text.
-  std::expected<int, std::string> start(int port);
+  [[nodiscard]] std::expected<int, std::string> start(int port);
   // Stops serving and waits for the answers being made.
   void stop();
 
@@ -85,10 +85,10 @@ class Web_server {
   Connection_server connections_;
   Lobby* lobby_ = nullptr;
 
-  mutable std::mutex network_mutex_;  // guards the three below
-  std::unique_ptr<Connection_server> network_;
-  std::string network_address_;
-  int network_port_ = 0;
+  mutable Mutex network_mutex_;
+  std::unique_ptr<Connection_server> network_ KAVRO_GUARDED_BY(network_mutex_);
+  std::string network_address_ KAVRO_GUARDED_BY(network_mutex_);
+  int network_port_ KAVRO_GUARDED_BY(network_mutex_) = 0;
   // A listener closed by a call it is serving cannot wait for itself: it is stopped here instead.
   std::thread network_closing_;
 };

@@ -7,18 +7,19 @@
 #include <cstdlib>
 #include <deque>
 #include <exception>
-#include <mutex>
 #include <thread>
 #include <vector>
 
 #include "platform/platform.h"
 #include "simulation/base/fatal.h"
 #include "simulation/base/helper.h"
+#include "simulation/base/mutex.h"
 
 namespace kavro {
 namespace {
 
-// One call of run_workers: its intervals, which are claimed and which still run.
+// One call of run_workers: its intervals, which are claimed and which still run. Its counts and
+// error are read and written with the pool's mutex held.
 struct Job {
   const std::function<void(Interval, unsigned)>* task = nullptr;
   std::vector<Interval> intervals;
@@ -34,18 +35,18 @@ struct Job {
 class Pool {
  public:
   void run(Job& job) {
-    std::unique_lock lock(mutex_);
+    Mutex_lock lock(mutex_);
     grow(job.intervals.size() - 1);
     queue_.push_back(&job);
     work_.notify_all();
     // The caller works on its own job too, so a job always finishes even when every pool
     // thread is busy (also when a task itself calls run_workers).
-    while (job.next < job.intervals.size()) run_one(job, lock);
-    job.done.wait(lock, [&] { return job.unfinished == 0; });
+    while (job.next < job.intervals.size()) run_one(job);
+    while (job.unfinished != 0) lock.wait(job.done);
   }
 
  private:
-  void grow(std::size_t wanted) {
+  void grow(std::size_t wanted) KAVRO_REQUIRES(mutex_) {
     while (threads_ < wanted) {
       std::thread([this] { serve(); }).detach();
       ++threads_;
@@ -53,33 +54,33 @@ class Pool {
   }
 
   void serve() {
-    std::unique_lock lock(mutex_);
+    Mutex_lock lock(mutex_);
     for (;;) {
-      work_.wait(lock, [&] { return !queue_.empty(); });
-      run_one(*queue_.front(), lock);
+      while (queue_.empty()) lock.wait(work_);
+      run_one(*queue_.front());
     }
   }
 
   // Claims the job's next interval, runs it without the lock and records that it finished.
-  void run_one(Job& job, std::unique_lock<std::mutex>& lock) {
+  void run_one(Job& job) KAVRO_REQUIRES(mutex_) {
     const std::size_t index = job.next++;
     if (job.next == job.intervals.size()) std::erase(queue_, &job);
-    lock.unlock();
+    mutex_.unlock();
     std::exception_ptr error;
     try {
       (*job.task)(job.intervals[index], static_cast<unsigned>(index));
     } catch (...) {
       error = std::current_exception();
     }
-    lock.lock();
+    mutex_.lock();
     if (error && !job.error) job.error = error;
     if (--job.unfinished == 0) job.done.notify_all();
   }
 
-  std::mutex mutex_;
+  Mutex mutex_;
   std::condition_variable work_;
-  std::deque<Job*> queue_;
-  std::size_t threads_ = 0;
+  std::deque<Job*> queue_ KAVRO_GUARDED_BY(mutex_);  ///< jobs with intervals no thread has claimed
+  std::size_t threads_ KAVRO_GUARDED_BY(mutex_) = 0;
 };
 
 Pool& pool() {

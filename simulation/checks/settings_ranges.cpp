@@ -27,7 +27,7 @@ class Field_checks {
   void fail(std::string text) {
     if (result_) result_ = error(std::move(text));
   }
-  Status result() const { return result_; }
+  [[nodiscard]] Status result() const { return result_; }
 
  private:
   Status result_;

@@ -28,9 +28,9 @@ constexpr const char* training_info = "Training improves the skill of your emplo
 double spent(float amount) { return -static_cast<double>(amount); }
 
 // Lays off for a negative decision and hires for a positive one; returns how many were laid off.
-std::expected<std::int64_t, std::string> change_headcount(List<Employee>& group, std::int64_t decision,
-                                                          std::int64_t employee_type, float base_pay,
-                                                          float working_hours) {
+[[nodiscard]] std::expected<std::int64_t, std::string> change_headcount(List<Employee>& group, std::int64_t decision,
+                                                                        std::int64_t employee_type, float base_pay,
+                                                                        float working_hours) {
   Layoff_result layoffs = layoff(std::move(group), decision);
   group = std::move(layoffs.employees);
   // Hires work on a copy, so a refused hire leaves the group as it was.

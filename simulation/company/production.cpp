@@ -29,7 +29,7 @@ FinanceReportEntry production_entry(const char* name, const char* info, bool cas
 }
 
 // Checks the month's machine counts against what is held, before anything changes.
-Status check_machine_counts(std::int64_t held, std::int64_t to_purchase, std::int64_t to_sell) {
+[[nodiscard]] Status check_machine_counts(std::int64_t held, std::int64_t to_purchase, std::int64_t to_sell) {
   if (to_sell < 0) return error("machines_to_sell is less than 0");
   if (to_sell > held) return error("can't sell more machines than you have");
   if (to_purchase < 0) return error("machines_to_purchase is less than 0");
@@ -37,20 +37,20 @@ Status check_machine_counts(std::int64_t held, std::int64_t to_purchase, std::in
 }
 
 // A count of units from a float, truncated towards zero; fails where no int64 can hold it.
-std::expected<std::int64_t, std::string> whole_units(float units) {
+[[nodiscard]] std::expected<std::int64_t, std::string> whole_units(float units) {
   if (!(std::fabs(units) < 0x1p63f)) return std::unexpected(output_out_of_range);
   return static_cast<std::int64_t>(units);
 }
 
-std::expected<void, std::string> add_units(std::int64_t& sum, std::int64_t units) {
+[[nodiscard]] std::expected<void, std::string> add_units(std::int64_t& sum, std::int64_t units) {
   if (__builtin_add_overflow(sum, units, &sum)) return std::unexpected(output_out_of_range);
   return {};
 }
 
 // One machine's output; `find` looks an assigned Id up among the production employees.
 template <class Find>
-std::expected<Machine_output, std::string> machine_output(const Machine& machine, Find&& find,
-                                                          const Rules& rules = {}) {
+[[nodiscard]] std::expected<Machine_output, std::string> machine_output(const Machine& machine, Find&& find,
+                                                                        const Rules& rules = {}) {
   if (machine.Minimum_workers <= 0) return std::unexpected("machine.Minimum_workers <= 0");
   const auto assigned = static_cast<std::int64_t>(machine.Assigned_workers_ids.size());
   if (assigned < machine.Minimum_workers) return Machine_output{};

@@ -60,9 +60,10 @@ std::string too_large(const Sim_config& config, long double bytes) {
          std::to_string(machine_memory_bytes() / (1024 * 1024)) + " MB";
 }
 
-std::expected<std::shared_ptr<Customer_profiles>, std::string> draw_profiles(const Sim_config& config,
-                                                                             std::int64_t companies, unsigned workers,
-                                                                             std::uint64_t seed) {
+[[nodiscard]] std::expected<std::shared_ptr<Customer_profiles>, std::string> draw_profiles(const Sim_config& config,
+                                                                                           std::int64_t companies,
+                                                                                           unsigned workers,
+                                                                                           std::uint64_t seed) {
   const std::int64_t size = config.Population_size;
   const auto customers = static_cast<std::size_t>(size);
   const std::int64_t need_range = config.Max_base_need - config.Min_base_need;  // 0: every need is the minimum

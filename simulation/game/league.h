@@ -29,6 +29,6 @@ List<Market_share_series> market_share_history(const Game_state& game);
 Game_result game_result(const Game_state& game);
 
 // Fails with "the game has ended after <n> months" once the chosen length has been played.
-Status check_game_goes_on(const Game_state& game);
+[[nodiscard]] Status check_game_goes_on(const Game_state& game);
 
 }  // namespace kavro

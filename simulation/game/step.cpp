@@ -95,7 +95,7 @@ bool month_finite(const Company& company) {
 // month finite, but some effects compound from month to month (raises, training); a month that
 // would carry one past the range of its numbers fails, rather than sending the page figures it
 // cannot show.
-Status check_figures_finite(const List<Company>& companies, const Sales_statistics& market) {
+[[nodiscard]] Status check_figures_finite(const List<Company>& companies, const Sales_statistics& market) {
   for (const Company& company : companies) {
     if (!month_finite(company)) return error("this month would make figures too large to keep");
   }

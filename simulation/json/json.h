@@ -227,7 +227,7 @@ bool read_text(std::string_view text, T& target) {
 // fault: "Offer.Price is null", "Population_size has a value of the wrong kind", or "the value
 // has the wrong kind" for the value as a whole.
 template <class T>
-Status read_input(const Value& value, T& target) {
+[[nodiscard]] Status read_input(const Value& value, T& target) {
   Fault fault;
   if (read(value, target, &fault)) return {};
   if (!fault.found || fault.path.empty()) return error("the value has the wrong kind");
@@ -236,7 +236,7 @@ Status read_input(const Value& value, T& target) {
 
 // The same for a JSON text; text that is not JSON is refused with where it stops being JSON.
 template <class T>
-Status read_input_text(std::string_view text, T& target) {
+[[nodiscard]] Status read_input_text(std::string_view text, T& target) {
   const auto parsed = parse(text);
   if (!parsed) return error(parsed.error());
   return read_input(*parsed, target);

@@ -42,7 +42,7 @@ Interval Chunk_schedule::claim() {
 }
 
 std::optional<Chunk_work> Chunk_schedule::next(Interval& claimed) {
-  const auto take_queued = [&]() -> Chunk_work {
+  const auto take_queued = [&]() KAVRO_REQUIRES(mutex_) -> Chunk_work {
     const std::int64_t chunk = again_.top();
     again_.pop();
     queued_.fetch_sub(1, std::memory_order_relaxed);
@@ -50,21 +50,21 @@ std::optional<Chunk_work> Chunk_schedule::next(Interval& claimed) {
     return {chunk, true};
   };
   if (queued_.load(std::memory_order_relaxed) > 0) {
-    std::lock_guard lock(mutex_);
+    Mutex_lock lock(mutex_);
     if (!again_.empty()) return take_queued();
   }
   if (claimed.Start == claimed.Stop_before) claimed = claim();
   if (claimed.Start < claimed.Stop_before) return Chunk_work{claimed.Start++, false};
   // Every chunk is claimed: help with the chunks that must run again until all are final.
-  std::unique_lock lock(mutex_);
-  changed_.wait(lock, [&] { return !again_.empty() || done_before_ == chunks_; });
+  Mutex_lock lock(mutex_);
+  while (again_.empty() && done_before_ != chunks_) lock.wait(changed_);
   if (again_.empty()) return std::nullopt;
   return take_queued();
 }
 
 Chunk_run Chunk_schedule::stock_for(std::int64_t chunk, std::optional<std::int64_t> need_bound,
                                     std::span<std::int64_t> counters) {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   const auto c = static_cast<std::size_t>(chunk);
   if (need_bound) {
     uncertain_bound_.add(chunk, *need_bound - need_bound_[c]);  // a running chunk is uncertain
@@ -84,7 +84,7 @@ Chunk_run Chunk_schedule::stock_for(std::int64_t chunk, std::optional<std::int64
     certain = true;
   }
   std::copy_n(counters.begin(), companies_, given_.begin() + static_cast<std::ptrdiff_t>(at(chunk, 0)));
-  certain_[c] = certain;
+  certain_[c] = certain ? 1 : 0;
   return certain ? Chunk_run::settled : Chunk_run::speculative;
 }
 
@@ -132,7 +132,7 @@ bool Chunk_schedule::stands(std::int64_t chunk) const {
 // what one that ran with certain stock sold is sure.
 void Chunk_schedule::set_state(std::int64_t chunk, State state) {
   const auto c = static_cast<std::size_t>(chunk);
-  const auto count = [&](State counted, std::int64_t sign) {
+  const auto count = [&](State counted, std::int64_t sign) KAVRO_REQUIRES(mutex_) {
     if (counted != State::ran_certain) uncertain_bound_.add(chunk, sign * need_bound_[c]);
     if (counted == State::running || counted == State::queued) in_flight_.add(chunk, sign);
     if (counted == State::running || counted == State::queued) return;
@@ -152,7 +152,7 @@ void Chunk_schedule::queue_again(std::int64_t chunk) {
 }
 
 void Chunk_schedule::finish(std::int64_t chunk, std::span<const std::int64_t> sold) {
-  std::lock_guard lock(mutex_);
+  Mutex_lock lock(mutex_);
   // A running chunk's sales are in no sum yet.
   std::ranges::copy(sold, sold_.begin() + static_cast<std::ptrdiff_t>(at(chunk, 0)));
   if (certain_[static_cast<std::size_t>(chunk)]) {

@@ -5,13 +5,13 @@
 #include <condition_variable>
 #include <cstdint>
 #include <limits>
-#include <mutex>
 #include <optional>
 #include <queue>
 #include <span>
 #include <vector>
 
 #include "simulation/base/interval.h"
+#include "simulation/base/mutex.h"
 #include "simulation/market/chunk_sums.h"
 
 namespace kavro {
@@ -67,14 +67,14 @@ class Chunk_schedule {
   enum class State : std::uint8_t { running, ran_certain, ran_speculative, queued };
 
   Interval claim();
-  std::int64_t most_left(std::int64_t chunk, std::size_t company) const;
-  bool likely_sold_out(std::int64_t chunk, std::size_t company, std::int64_t most_left) const;
-  bool sold_out_before(std::int64_t chunk) const;
-  bool stands(std::int64_t chunk) const;
-  void set_state(std::int64_t chunk, State state);
-  void queue_again(std::int64_t chunk);
-  void advance();
-  void update_calm();
+  std::int64_t most_left(std::int64_t chunk, std::size_t company) const KAVRO_REQUIRES(mutex_);
+  bool likely_sold_out(std::int64_t chunk, std::size_t company, std::int64_t most_left) const KAVRO_REQUIRES(mutex_);
+  bool sold_out_before(std::int64_t chunk) const KAVRO_REQUIRES(mutex_);
+  bool stands(std::int64_t chunk) const KAVRO_REQUIRES(mutex_);
+  void set_state(std::int64_t chunk, State state) KAVRO_REQUIRES(mutex_);
+  void queue_again(std::int64_t chunk) KAVRO_REQUIRES(mutex_);
+  void advance() KAVRO_REQUIRES(mutex_);
+  void update_calm() KAVRO_REQUIRES(mutex_);
   std::size_t at(std::int64_t chunk, std::size_t company) const {
     return static_cast<std::size_t>(chunk) * companies_ + company;
   }
@@ -90,22 +90,25 @@ class Chunk_schedule {
   std::atomic<std::int64_t> queued_ = 0;          ///< how many chunks wait to run again
   std::vector<std::vector<std::uint32_t>> kept_;  ///< per chunk; touched only by who runs it
 
-  std::mutex mutex_;
+  Mutex mutex_;
   std::condition_variable changed_;  ///< a chunk was queued, or the last one became final
-  // The fields below are guarded by mutex_.
-  std::vector<std::int64_t> need_bound_;      ///< per chunk; the room of its customers until counted
-  std::vector<std::int64_t> most_before_;     ///< per chunk, the room of the customers before it
-  std::vector<State> state_;                  ///< per chunk
-  std::vector<char> certain_;                 ///< per chunk: its last run had certain stock
-  std::vector<std::int64_t> given_;           ///< per chunk and company, the stock it last ran with
-  std::vector<std::int64_t> sold_;            ///< per chunk and company
-  Chunk_sums uncertain_bound_;                ///< the bound of every chunk not run with certain stock
-  Chunk_sums in_flight_;                      ///< 1 per chunk running or queued
-  std::vector<Chunk_sums> certain_sold_;      ///< per company, what chunks run with certain stock sold
-  std::vector<Chunk_sums> speculative_sold_;  ///< per company, what chunks run speculatively sold
-  std::priority_queue<std::int64_t, std::vector<std::int64_t>, std::greater<>> again_;
-  std::int64_t done_before_ = 0;    ///< every chunk below it is final
-  std::vector<std::int64_t> left_;  ///< stock left after the chunks below done_before_
+  /// per chunk; the room of its customers until counted
+  std::vector<std::int64_t> need_bound_ KAVRO_GUARDED_BY(mutex_);
+  /// per chunk, the room of the customers before it
+  std::vector<std::int64_t> most_before_ KAVRO_GUARDED_BY(mutex_);
+  std::vector<State> state_ KAVRO_GUARDED_BY(mutex_);         ///< per chunk
+  std::vector<char> certain_ KAVRO_GUARDED_BY(mutex_);        ///< per chunk: its last run had certain stock
+  std::vector<std::int64_t> given_ KAVRO_GUARDED_BY(mutex_);  ///< per chunk and company, the stock it last ran with
+  std::vector<std::int64_t> sold_ KAVRO_GUARDED_BY(mutex_);   ///< per chunk and company
+  Chunk_sums uncertain_bound_ KAVRO_GUARDED_BY(mutex_);       ///< the bound of every chunk not run with certain stock
+  Chunk_sums in_flight_ KAVRO_GUARDED_BY(mutex_);             ///< 1 per chunk running or queued
+  /// per company, what chunks run with certain stock sold
+  std::vector<Chunk_sums> certain_sold_ KAVRO_GUARDED_BY(mutex_);
+  /// per company, what chunks run speculatively sold
+  std::vector<Chunk_sums> speculative_sold_ KAVRO_GUARDED_BY(mutex_);
+  std::priority_queue<std::int64_t, std::vector<std::int64_t>, std::greater<>> again_ KAVRO_GUARDED_BY(mutex_);
+  std::int64_t done_before_ KAVRO_GUARDED_BY(mutex_) = 0;    ///< every chunk below it is final
+  std::vector<std::int64_t> left_ KAVRO_GUARDED_BY(mutex_);  ///< stock left after the chunks below done_before_
 };
 
 }  // namespace kavro

@@ -135,8 +135,8 @@ class Population {
   // Puts back what every customer owns: `counts` per customer, then `companies` and `months`
   // of all their units in customer order. Fails, changing nothing, when the counts do not match
   // the population or a customer would own more than its room holds.
-  Status set_owned_units(std::span<const std::uint32_t> counts, std::span<const std::int32_t> companies,
-                         std::span<const std::int32_t> months);
+  [[nodiscard]] Status set_owned_units(std::span<const std::uint32_t> counts, std::span<const std::int32_t> companies,
+                                       std::span<const std::int32_t> months);
 
   // One month of the consumer market: every customer wears out its units, rates every offer
   // and buys from at most one company. Changes only the owned units; never sells more than a

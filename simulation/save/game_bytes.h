@@ -16,6 +16,6 @@ std::string encode_game(const Game_state& game);
 // The game that encode_game wrote, its population drawn again from its seed and settings on
 // `workers` workers (0: one per logical processor). Fails with "this save is damaged" when the
 // bytes do not hold a game.
-std::expected<Game_state, std::string> decode_game(std::span<const char> bytes, unsigned workers = 0);
+[[nodiscard]] std::expected<Game_state, std::string> decode_game(std::span<const char> bytes, unsigned workers = 0);
 
 }  // namespace kavro

@@ -13,7 +13,7 @@
 namespace kavro {
 namespace {
 
-std::expected<Batch_options, std::string> parse(std::vector<std::string_view> arguments) {
+[[nodiscard]] std::expected<Batch_options, std::string> parse(std::vector<std::string_view> arguments) {
   return parse_batch_options(arguments);
 }
 

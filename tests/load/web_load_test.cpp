@@ -115,7 +115,7 @@ TEST(Web_load, the_player_is_answered_within_a_second_while_others_misbehave) {
           answered = 0;
           for (std::size_t at = got.find("Hello Eve"); at != std::string::npos; at = got.find("Hello Eve", at + 1))
             ++answered;
-          return answered >= static_cast<std::size_t>(2 * (i + 1));
+          return answered >= 2 * static_cast<std::size_t>(i + 1);
         });
       }
     });

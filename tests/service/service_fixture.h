@@ -57,7 +57,7 @@ class Service_test : public ::testing::Test {
  protected:
   Service_test() : app_(folder_.path(), folder_.saves()), table_(app_) { random::set_seed(20240601); }
 
-  Call_result call(std::string_view method, std::string_view arguments = "[]") {
+  [[nodiscard]] Call_result call(std::string_view method, std::string_view arguments = "[]") {
     return table_.call(method, arguments);
   }
   // The JSON result of a call that must succeed.

@@ -4,21 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <mutex>
 #include <set>
 #include <thread>
+
+#include "simulation/base/mutex.h"
 
 namespace {
 
 TEST(Worker_pool, runs_a_burst_of_jobs_on_its_fixed_threads_and_finishes_them_at_shutdown) {
-  std::mutex mutex;
+  kavro::Mutex mutex;
   std::set<std::thread::id> threads;
   std::atomic<int> done = 0;
   kavro::Worker_pool pool(2);
   for (int i = 0; i < 500; ++i)
     ASSERT_TRUE(pool.post([&] {
       {
-        std::lock_guard lock(mutex);
+        kavro::Mutex_lock lock(mutex);
         threads.insert(std::this_thread::get_id());
       }
       ++done;

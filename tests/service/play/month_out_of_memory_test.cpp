@@ -46,7 +46,7 @@ namespace {
 
 // Runs `call` with every allocation from the `allowed`-th on failing.
 template <class Call>
-auto with_memory_for(long long allowed, Call call) {
+[[nodiscard]] auto with_memory_for(long long allowed, Call call) {
   allocations_before_failure = allowed;
   auto result = call();
   allocations_before_failure = -1;
@@ -75,7 +75,7 @@ class Month_out_of_memory : public ::testing::Test {
     game.Current_decisions[0].New_hires_in_production = 3;
     game.Decisions_submitted[0] = true;
   }
-  std::expected<std::int64_t, std::string> play_month() { return trigger_month_with_rivals(played); }
+  [[nodiscard]] std::expected<std::int64_t, std::string> play_month() { return trigger_month_with_rivals(played); }
 
   Undoable_game played;
   Game_state& game = played.game();

@@ -43,7 +43,7 @@ TEST(RandomTest, UniformBelowIsUnbiasedAndInRange) {
   std::array<int, 3> counts{};
   constexpr int draws = 300'000;
   for (int i = 0; i < draws; ++i) ++counts[random::uniform_below(3)];
-  for (int count : counts) EXPECT_NEAR(count, draws / 3, 1'500);
+  for (int count : counts) EXPECT_NEAR(count, draws / 3.0, 1'500);
 
   // A bound just above half the range is where a plain modulo would be most biased.
   const std::uint64_t bound = (std::uint64_t{1} << 63) + 1;

@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "simulation/base/helper.h"
+#include "simulation/base/mutex.h"
 
 namespace kavro {
 namespace {
@@ -41,12 +41,12 @@ TEST(WorkersTest, EveryIntervalRunsOnceWithItsNumber) {
     unsigned workers;
   };
   for (const Case c : {Case{10, 4}, Case{3, 8}, Case{0, 2}, Case{1000, 1}, Case{1001, 3}, Case{5, 64}}) {
-    std::mutex mutex;
+    Mutex mutex;
     std::vector<std::pair<unsigned, Interval>> seen;
     std::vector<std::atomic<int>> hits(static_cast<std::size_t>(c.count));
     run_workers(c.count, c.workers, [&](Interval interval, unsigned worker) {
       for (std::int64_t i = interval.Start; i < interval.Stop_before; ++i) hits[static_cast<std::size_t>(i)]++;
-      std::lock_guard lock(mutex);
+      Mutex_lock lock(mutex);
       seen.emplace_back(worker, interval);
     });
     // No more workers than items of work, and one for no work at all.

@@ -68,7 +68,7 @@ class CompanyMonth : public ::testing::Test {
     return d;
   }();
 
-  Status run(std::string* trace = nullptr) {
+  [[nodiscard]] Status run(std::string* trace = nullptr) {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     Status status = company.simulate_company(decisions, factors);

@@ -257,7 +257,7 @@ class ProductionPhase : public ::testing::Test {
   Decisionsold decisions = fixture::quiet_decisions();
 
   Balance_sheet& sheet() { return company.Reports.back().Balance_sheet; }
-  Status run() {
+  [[nodiscard]] Status run() {
     testing::internal::CaptureStdout();
     Status status = company.calculate_production(decisions, fixture::factors(), sheet());
     testing::internal::GetCapturedStdout();

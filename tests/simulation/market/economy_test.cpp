@@ -138,7 +138,7 @@ TEST(EconomyTest, TiedRoundedFactorsWinAboutHalfTheTimeEach) {
     ASSERT_TRUE(chosen == 0 || chosen == 1);
     first += chosen == 0 ? 1 : 0;
   }
-  EXPECT_NEAR(first, draws / 2, 500);  // 7 standard deviations
+  EXPECT_NEAR(first, draws / 2.0, 500);  // 7 standard deviations
 }
 
 TEST(EconomyTest, AScarceStockIsNeverOversoldWhateverTheWorkers) {
@@ -157,19 +157,19 @@ TEST(EconomyTest, AScarceStockIsNeverOversoldWhateverTheWorkers) {
   }
 }
 
-// Customers who differ in need, taste and threshold.
-Population varied_population(std::int64_t size, std::uint64_t seed) {
+// Customers who differ in need, taste and threshold, with a loyalty to each of `companies`.
+Population varied_population(std::int64_t size, std::int64_t companies, std::uint64_t seed) {
   Sim_config config;
   config.Population_size = size;
   config.Min_base_need = 1;
   config.Max_base_need = 5;
   config.Quality_spread = config.Price_spread = config.Purchasing_threshold_spread = 1;
   config.Quality_bias = config.Purchasing_threshold_bias = 1;
-  return std::move(*generate_population(config, seed));
+  return std::move(*generate_population(config, companies, 0, seed));
 }
 
 TEST(EconomyTest, AmpleStockGivesTheSameMonthOnAnyNumberOfWorkers) {
-  const Population start = varied_population(30'001, 1);
+  const Population start = varied_population(30'001, 1, 1);
   const List<Company> companies{company(100, 1'000'000, 1.5f, 2)};
   Population one = start;
   Population two = start;
@@ -191,7 +191,7 @@ TEST(EconomyTest, AmpleStockGivesTheSameMonthOnAnyNumberOfWorkers) {
 // Companies that run out at different points of the month: the chunks near each point wait for
 // the exact stock, the rest run at once, in groups where no company can run out.
 TEST(EconomyTest, StockRunningOutMidMonthGivesTheSameMonthOnAnyNumberOfWorkers) {
-  const Population start = varied_population(100'003, 3);
+  const Population start = varied_population(100'003, 4, 3);
   List<Company> companies;
   for (int k = 0; k < 4; ++k) {
     companies.push_back(company(100.0f - 2.0f * static_cast<float>(k), 20'000 + 10'000 * k,

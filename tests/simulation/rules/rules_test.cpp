@@ -41,7 +41,7 @@ Rules standard_rules() {
   return rules.value_or(Rules{});
 }
 
-Status run_month(Game_state& game, const Decisionsold& decisions) {
+[[nodiscard]] Status run_month(Game_state& game, const Decisionsold& decisions) {
   for (std::size_t i = 0; i < game.Companies.size(); ++i) {
     game.Current_decisions[i] = decisions;
     game.Decisions_submitted[i] = true;
