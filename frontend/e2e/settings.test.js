@@ -179,3 +179,12 @@ test('"Open" hands the saves folder to the file manager; without one the reason 
     await rm(bin, { recursive: true, force: true });
   }
 });
+
+test('"Show it again" brings back a dismissed first-game guide for the next game', async () => {
+  const page = await open_menu();
+  await page.evaluate(() => localStorage.setItem('kavro.guide_dismissed', 'yes'));
+  const panel = await open_settings(page);
+  await panel.getByRole('button', { name: 'Show it again' }).click();
+  expect(await panel.locator('.guide_note').textContent()).toBe('The guide opens in the first three months of your next game.');
+  expect(await page.evaluate(() => localStorage.getItem('kavro.guide_dismissed'))).toBeNull();
+});

@@ -52,3 +52,8 @@ export function guide_opens(step, storage = globalThis.localStorage) {
 export function dismiss_guide(storage = globalThis.localStorage) {
   storage?.setItem(DISMISSED_KEY, 'yes');
 }
+
+/** Lets the guide open by itself again, in the first three months of the next game (Settings). */
+export function restore_guide(storage = globalThis.localStorage) {
+  storage?.removeItem(DISMISSED_KEY);
+}
