@@ -307,43 +307,54 @@ Save_summary listed_save(const std::filesystem::path& path) {
   return listed;
 }
 
-std::expected<Game_state, std::string> read_save(const std::filesystem::path& path) {
+namespace {
+
+// A whole save file with its checked header.
+struct Save_bytes {
+  std::string file;
+  Header header;
+};
+
+// Reads the save at `path` whole and checks its header. Refused by its size before anything of it
+// is read; a file that grows while it is read is cut at the size it had, and then fails its checks.
+std::expected<Save_bytes, std::string> read_save_bytes(const std::filesystem::path& path) {
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(path, error);
-  // Refused by its size before anything of it is read; a file that grows while it is read is cut
-  // at the size it had, and then fails its checks.
   if (!error && size > most_save_bytes) return std::unexpected(save_too_large);
   auto file = read_file(path, error ? header_size : static_cast<std::size_t>(size));
   if (!file) return std::unexpected(file.error());
-  const auto h = decode_header(*file, file->size());
+  auto h = decode_header(*file, file->size());
   if (!h) return std::unexpected(h.error());
-  if (!decode_summary(*h, *file)) return std::unexpected(damaged);
-  const std::string_view compressed = std::string_view(*file).substr(header_size + h->summary_size, h->compressed_size);
-  if (XXH3_64bits(compressed.data(), compressed.size()) != h->compressed_checksum ||
-      ZSTD_getFrameContentSize(compressed.data(), compressed.size()) != h->game_size) {
+  return Save_bytes{std::move(*file), *h};
+}
+
+}  // namespace
+
+std::expected<Game_state, std::string> read_save(const std::filesystem::path& path) {
+  auto save = read_save_bytes(path);
+  if (!save) return std::unexpected(save.error());
+  const std::string& file = save->file;
+  const Header& h = save->header;
+  if (!decode_summary(h, file)) return std::unexpected(damaged);
+  const std::string_view compressed = std::string_view(file).substr(header_size + h.summary_size, h.compressed_size);
+  if (XXH3_64bits(compressed.data(), compressed.size()) != h.compressed_checksum ||
+      ZSTD_getFrameContentSize(compressed.data(), compressed.size()) != h.game_size) {
     return std::unexpected(damaged);
   }
-  std::string game_bytes(static_cast<std::size_t>(h->game_size), '\0');
+  std::string game_bytes(static_cast<std::size_t>(h.game_size), '\0');
   const std::size_t unpacked =
       ZSTD_decompress(game_bytes.data(), game_bytes.size(), compressed.data(), compressed.size());
   if (ZSTD_isError(unpacked) || unpacked != game_bytes.size()) return std::unexpected(damaged);
   return decode_game(game_bytes);
 }
 
-}  // namespace kavro
-
-namespace kavro {
-
 std::expected<std::string, std::string> read_save_seats(const std::filesystem::path& path) {
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (!error && size > most_save_bytes) return std::unexpected(save_too_large);
-  auto file = read_file(path, error ? header_size : static_cast<std::size_t>(size));
-  if (!file) return std::unexpected(file.error());
-  const auto h = decode_header(*file, file->size());
-  if (!h) return std::unexpected(h.error());
-  if (h->seats_size == 0) return std::string();
-  const std::string_view section = std::string_view(*file).substr(file->size() - h->seats_size);
+  auto save = read_save_bytes(path);
+  if (!save) return std::unexpected(save.error());
+  const std::string& file = save->file;
+  const Header& h = save->header;
+  if (h.seats_size == 0) return std::string();
+  const std::string_view section = std::string_view(file).substr(file.size() - h.seats_size);
   const std::string_view seats = section.substr(0, section.size() - sizeof(std::uint64_t));
   if (XXH3_64bits(seats.data(), seats.size()) != get_at<std::uint64_t>(section, seats.size()))
     return std::unexpected(damaged);
