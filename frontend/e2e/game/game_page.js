@@ -5,8 +5,8 @@ import { animations_settled, launch_browser, open_page, screenshot_folder, start
 /** Colours the page draws figures in, as the browser reports them. */
 export const COLOURS = {
   green: 'rgb(47, 158, 68)',
-  red: 'rgb(224, 49, 49)',
-  grey: 'rgb(107, 107, 107)',
+  red: 'rgb(255, 107, 107)',
+  grey: 'rgb(158, 158, 158)',
   white: 'rgb(255, 255, 255)',
   cream: 'rgb(255, 236, 199)',
 };

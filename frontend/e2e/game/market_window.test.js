@@ -3,7 +3,7 @@
 import { createRequire } from 'node:module';
 import { afterAll, afterEach, beforeAll, describe, expect, test } from 'vitest';
 import { format_money, format_number } from '../../src/lib/format.js';
-import { press_ready, service } from '../play/play_page.js';
+import { GAME_WINDOWS, press_ready, service } from '../play/play_page.js';
 import { animations_settled } from '../harness.js';
 import { choose_tab, open_window, screenshot, start_session, window_frame, window_levels } from './game_page.js';
 
@@ -17,6 +17,8 @@ afterAll(async () => session?.close());
 /** The serious and critical accessibility violations on the page, as "rule: element" lines. */
 async function serious_violations(page, selector) {
   if (!(await page.evaluate(() => 'axe' in window))) await page.addScriptTag({ content: axe_source });
+  // Colours are judged as they stand, not half way through a fade or a tab's change.
+  await animations_settled(page);
   const violations = await page.evaluate(async (within) => {
     const result = await window.axe.run(within, { resultTypes: ['violations'] });
     return result.violations
@@ -257,16 +259,13 @@ describe('guide and help', () => {
   });
 });
 
-// The windows this check holds to no serious or critical violation. The others (Employees, Finances,
-// Marketing, Production, Research) still have low-contrast theme colours, tab rows axe finds too
-// faint and fields without labels; they join this list as they are mended.
-const CHECKED_VIEWS = [
-  { title: 'Market', tab: null },
-  { title: 'Companies', tab: null },
-];
+// Every window of the drawer, each tab of it on its own.
+const CHECKED_VIEWS = GAME_WINDOWS.flatMap(({ title, tabs }) =>
+  tabs.length ? tabs.map((tab) => ({ title, tab })) : [{ title, tab: null }],
+);
 
 describe('accessibility', () => {
-  test('the desktop, the Market and Companies windows, every panel and dialog: no serious or critical violation', async () => {
+  test('the desktop, every window and tab, every panel and dialog: no serious or critical violation', async () => {
     const { page } = await session.new_game({ rivals: 3, length: 12, seed: 31, show_guide: true });
     await press_ready(page);
     const found = {};
