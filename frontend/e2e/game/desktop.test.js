@@ -191,13 +191,20 @@ describe('minimise and full screen', () => {
 
     const full_screen = window_frame(page, 'Production').getByRole('button', { name: 'Full screen' });
     await full_screen.click();
-    expect(await frame_box(page, 'Production')).toEqual({ x: 0, y: 0, width: desktop.width - 5, height: desktop.height - 5 });
+    // It leaves the drawer's handle at the left edge uncovered.
+    const handle = await page.locator('.drawer_handle').boundingBox();
+    expect(await frame_box(page, 'Production')).toEqual({
+      x: handle.width,
+      y: 0,
+      width: desktop.width - 5 - handle.width,
+      height: desktop.height - 5,
+    });
     await screenshot(page, 'desktop_full_screen');
 
     // Full screen puts the title bar under the drawer, which may still be sliding back.
     await drawer_at_rest(page);
     await drag_by(page, await title_bar_point(page, 'Production'), 30, 30);
-    expect(await frame_box(page, 'Production')).toMatchObject({ x: 30, y: 30 });
+    expect(await frame_box(page, 'Production')).toMatchObject({ x: handle.width + 30, y: 30 });
     await full_screen.click();
     expect(await frame_box(page, 'Production')).toEqual(before);
     expect(before).toMatchObject({ width: 750, height: 650 });
