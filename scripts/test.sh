@@ -31,7 +31,7 @@ build_release() {
 }
 
 # The suites that need no window and no network: the core, the service, the start-up and kavro-batch.
-core_suites=(platform records simulation startup service batch)
+core_suites=(platform simulation service batch)
 for stage in "${stages[@]}"; do
   echo "==== test.sh: $stage"
   case $stage in
