@@ -74,7 +74,9 @@ TEST(DemandCurveTest, DemandFallsWithThePriceAndReadingItChangesNothing) {
   ASSERT_EQ(curve.size(), prices.size());
   for (std::size_t p = 0; p < curve.size(); ++p) {
     EXPECT_EQ(curve[p].Price, prices[p]);
-    if (p > 0) EXPECT_LE(curve[p].Units, curve[p - 1].Units) << "at " << prices[p];
+    if (p > 0) {
+      EXPECT_LE(curve[p].Units, curve[p - 1].Units) << "at " << prices[p];
+    }
   }
   EXPECT_GT(curve.front().Units, curve.back().Units);
   EXPECT_TRUE(game.Population == before);
