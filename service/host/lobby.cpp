@@ -384,12 +384,11 @@ Call_result Lobby::own_debts_only(std::string result_json, std::int64_t company)
 Call_result Lobby::forecast(const Seat_entry& seat, std::string_view arguments_json) {
   // None while a month waits to run or runs; per seat one at a time, the newest queued behind it
   // (forecast_turns.h).
-  const auto month_coming = [&] { return busy_ || month_due(); };
   const std::string month_text = "the month is running; the forecast waits for the new month";
-  if (month_coming()) return failed(month_text);
+  if (busy_ || month_due()) return failed(month_text);
   const std::int64_t number = seat.view.Seat;
   if (!forecasts_.take(number, mutex_)) return failed("a newer forecast of this company took this one's place");
-  if (month_coming()) {
+  if (busy_ || month_due()) {  // it came while this request waited
     forecasts_.done(number);
     return failed(month_text);
   }
