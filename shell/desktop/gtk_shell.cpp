@@ -6,6 +6,7 @@
 #include <csignal>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "service/app/app.h"
@@ -21,6 +22,9 @@ namespace {
 
 constexpr const char* page_scheme = "app";
 constexpr const char* page_address = "app://kavro/";
+// The pages that get the game's calls: its own. A hosted game's page, which the window shows to
+// join it, is served by the host and calls the host over HTTP, as in any browser.
+constexpr const char* own_pages = "app://kavro/*";
 constexpr const char* message_handler = "kavro";
 // Threads answering the page's calls; App serves one call at a time, so a second one only lets a
 // quick call queue behind a long month instead of behind the thread.
@@ -109,6 +113,11 @@ std::pair<std::string, std::string> read_message(JSCValue* message) {
 // to the main loop, so the window stays responsive while a month is simulated.
 gboolean receive_call(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply, gpointer data) {
   auto& shell = *static_cast<Desktop_shell*>(data);
+  const char* showing = webkit_web_view_get_uri(shell.view);
+  if (showing == nullptr || !std::string_view(showing).starts_with(page_address)) {
+    webkit_script_message_reply_return_error_message(reply, "the game's calls are open to its own page only");
+    return TRUE;
+  }
   auto [method, arguments] = read_message(message);
   if (method.empty()) {
     webkit_script_message_reply_return_error_message(reply, "a call needs a method name and an array of arguments");
@@ -152,8 +161,9 @@ WebKitWebView* make_web_view(Desktop_shell& shell) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   const std::vector<std::string> names = shell.application.methods.names();
   const std::string script = window_main_script(names, shell.application.enumerations, message_handler);
+  const char* const allowed[] = {own_pages, nullptr};
   WebKitUserScript* user_script = webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+                                                         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowed, nullptr);
   webkit_user_content_manager_add_script(content, user_script);
   webkit_user_script_unref(user_script);
   g_signal_connect(content, (std::string("script-message-with-reply-received::") + message_handler).c_str(),
