@@ -274,3 +274,32 @@ TEST_F(Lan_listener, held_waits_for_events_leave_the_answering_threads_free_and_
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Lan_listener, a_wait_pipelined_between_other_calls_is_answered_on_the_threads_for_waits) {
+  const nlohmann::json hosting = host();
+  const std::string seat = hosting["Host"]["Seat_token"];
+  const auto request = [&](const std::string& method, const std::string& body) {
+    return "POST /seat/" + method + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port_) +
+           "\r\nContent-Type: application/json\r\nX-Kavro-Seat: " + seat +
+           "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+  };
+  kavro_test::Raw_connection connection(port_);
+  ASSERT_TRUE(
+      connection.send(request("Get_lobby", "[]") + request("Wait_for_events", "[0,0]") + request("Get_lobby", "[]")));
+  const auto answers = [](const std::string& received) {
+    std::size_t count = 0;
+    for (std::size_t at = received.find("HTTP/1.1 "); at != std::string::npos; at = received.find("HTTP/1.1 ", at + 1))
+      ++count;
+    return count;
+  };
+  const std::string received = connection.receive(
+      std::chrono::seconds(10), [&](const std::string& got) { return answers(got) == 3 && got.ends_with("}"); });
+  EXPECT_EQ(answers(received), 3u) << received;
+  EXPECT_EQ(received.find("HTTP/1.1 200 OK"), 0u) << received;
+  EXPECT_EQ(received.find("HTTP/1.1 4"), std::string::npos) << "every answer is a 200: " << received;
+  EXPECT_NE(received.find("\"Events\":"), std::string::npos) << received;
+}
+
+}  // namespace

@@ -126,7 +126,7 @@ async function poll(mine) {
     for (const event of read.Events ?? []) {
       if (event.Kind === 'removed' && event.Seat === hosted.seat?.Seat) return lose_seat(event.Text);
       if (event.Kind === 'stopped') return lose_seat(event.Text);
-      if (event.Kind === 'not_ready' || event.Kind === 'undo' || event.Kind === 'loaded') hosted.notice = event.Text;
+      if (['not_ready', 'undo', 'loaded', 'port'].includes(event.Kind)) hosted.notice = event.Text;
       if (['started', 'month', 'undo', 'loaded', 'month_failed'].includes(event.Kind)) changed = event.Kind;
     }
     await refresh_lobby();
