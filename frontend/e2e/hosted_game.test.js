@@ -48,12 +48,20 @@ async function set_price(page, price) {
   await marketing.getByRole('button', { name: 'Apply' }).click();
 }
 
-/** Presses Ready; resolves once the page waits for the others, or the month it completed has run. */
+/**
+ * Presses Ready; resolves once the page waits for the others, or the month it completed has run (the
+ * page hears of it at once, so the waiting may never be seen), or that month ended the game.
+ */
 async function press_ready(page) {
   const before = await month_shown(page);
   await page.locator('.top-bar button.ready').click();
   await expect
-    .poll(async () => (await page.locator('.top-bar .waiting').count()) > 0 || (await month_shown(page)) !== before)
+    .poll(
+      async () =>
+        (await page.locator('.end_screen').count()) > 0 ||
+        (await page.locator('.top-bar .waiting').count()) > 0 ||
+        (await month_shown(page)) !== before,
+    )
     .toBe(true);
 }
 
