@@ -98,7 +98,11 @@ class LobbyTest : public Service_test {
   }
   std::int64_t step() { return std::stoll(ok("Get_simulation_step")); }
   void ready(const std::string& token) {
-    EXPECT_EQ(ok_as(token, "Set_ready", "[" + json::write(sensible_decisions()) + "]"), "null");
+    // Appended, not "[" + ...: GCC 12 warns falsely (-Wrestrict) about the literal's copy.
+    std::string decisions = "[";
+    decisions += json::write(sensible_decisions());
+    decisions += "]";
+    EXPECT_EQ(ok_as(token, "Set_ready", decisions), "null");
   }
 
   Lobby_network network_;
