@@ -11,6 +11,10 @@
 namespace kavro {
 namespace {
 
+// How far above the price level customers remember a company prices from: the others' prices
+// count, but not past what customers pay.
+constexpr float most_over_price_level = 1.1f;
+
 std::uint64_t mix(std::uint64_t x) {
   x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
   x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
@@ -43,7 +47,7 @@ float asked_price(const Character_traits& character, const Difficulty_traits& di
   // An easy rival looks at its price only now and then.
   if (view.has_last_month && view.month % difficulty.reprice_every != 0) return current;
 
-  const float reference = view.others_average_price > 0 ? view.others_average_price : view.price;
+  const float reference = market_price(view);
   float target = reference * character.price_vs_market;
   if (character.name == "price_fighter" && difficulty.machines_per_month > 1) {
     target = std::min(target, view.others_lowest_price * 0.98f);  // a hard fighter undercuts the cheapest
@@ -110,6 +114,13 @@ float production_hours(const Difficulty_traits& difficulty, const Rival_view& vi
 }
 
 }  // namespace
+
+float market_price(const Rival_view& view) {
+  const float average = view.others_average_price > 0 ? view.others_average_price : view.price;
+  // Customers pay by the price level they remember, not by what the others ask: one company
+  // asking far more than customers pay must not carry everybody's price out of their reach.
+  return view.price_level > 0 ? std::min(average, most_over_price_level * view.price_level) : average;
+}
 
 bool short_of_output(const Rival_view& view) {
   return view.has_last_month && static_cast<double>(view.demand) > 1.05 * static_cast<double>(view.produced) &&
