@@ -52,6 +52,9 @@ float budget_share(const Rival_view& view, double share) {
   return static_cast<float>(share * std::max(view.has_last_month ? view.revenue : view.balance, 0.0));
 }
 
+// The price it asked last month; 0 before the first.
+float last_price(const Rival_view& view) { return view.last_decisions ? view.last_decisions->Selling_price : 0.0f; }
+
 // Daily hours of production that make about what sells: a tenth more than the mean sales over a
 // unit's life (customers come back when their units wear out), or half more than last month's
 // sales after selling out (sales stop at the stock, so a sell-out hides how far demand reached),
@@ -118,12 +121,13 @@ std::optional<Decisionsold> decide_player_month(std::string_view strategy, const
     d.Material_quality = 3;
   } else if (strategy == "quality-first") {
     // Like the quality leader among the rivals: the best material, development, clean energy and
-    // a price above the market's.
+    // a price above the market's that follows its stock (from last month's, so a product that sells
+    // out month after month keeps getting dearer until it no longer does).
     d.Material_quality = 3;
     d.Quality_development_investment = budget_share(view, 0.06);
     d.Marketing = budget_share(view, 0.02);
     d.Percentage_of_ecological_energy = 60;
-    d.Selling_price *= 1.1f;
+    d.Selling_price = std::max(1.1f * d.Selling_price, last_price(view)) * stock_price_step(view);
     d.Purchase_of_machines = machines_to_buy(view, quality_first_machines);
   } else if (strategy == "expand-capacity") {
     d.Purchase_of_machines = view.month < 6 ? 1 : 0;

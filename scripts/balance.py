@@ -47,7 +47,8 @@ NOTES = """## How the figures are measured
   month on promotion, buys a machine a month and doubles the pay of new hires. Two plans play like
   the rivals: "all-round" spends 3 % of its revenue on promotion and 3 % on quality development and
   "quality-first" buys material of quality 3, spends 6 % of its revenue on quality development and 2 %
-  on promotion, takes 60 % clean energy and asks 10 % above the others; both buy a machine a month
+  on promotion, takes 60 % clean energy and asks at least 10 % above the others, from last month's price 5 %
+  less while stock piles up and 4 % more after a sell-out with customers left wanting; both buy a machine a month
   while they sold out at 8 hours or fell short of output as the rivals judge it, "all-round" up to
   10 machines, "quality-first" up to 7 (with as many as "all-round" it sells its far better product
   to every customer it can make units for and wins every seed).

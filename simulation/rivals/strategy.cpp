@@ -60,10 +60,7 @@ float asked_price(const Character_traits& character, const Difficulty_traits& di
   }
   // A rival that watches its market (normal and hard) follows its stock: cheaper while unsold
   // units pile up, dearer while it sells out with customers left wanting.
-  if (view.has_last_month && difficulty.machines_per_month > 0) {
-    if (view.stock > view.sold / 2) target *= 0.95f;
-    if (view.stock == 0 && static_cast<double>(view.demand) > 1.05 * static_cast<double>(view.sold)) target *= 1.04f;
-  }
+  if (difficulty.machines_per_month > 0) target *= stock_price_step(view);
   target *= vary(stream, difficulty.jitter);
   // Never below what a unit cost last month (over the units made or sold, whichever is more: a
   // month that made little from stock has a high cost per unit made), nor far from the market;
@@ -120,6 +117,13 @@ float market_price(const Rival_view& view) {
   // Customers pay by the price level they remember, not by what the others ask: one company
   // asking far more than customers pay must not carry everybody's price out of their reach.
   return view.price_level > 0 ? std::min(average, most_over_price_level * view.price_level) : average;
+}
+
+float stock_price_step(const Rival_view& view) {
+  if (!view.has_last_month) return 1.0f;
+  if (view.stock > view.sold / 2) return 0.95f;
+  if (view.stock == 0 && static_cast<double>(view.demand) > 1.05 * static_cast<double>(view.sold)) return 1.04f;
+  return 1.0f;
 }
 
 bool short_of_output(const Rival_view& view) {
