@@ -1,8 +1,8 @@
 // A hosted game in Chromium against kavro-web: a host and two players, each in a browser context of
 // their own on 127.0.0.1. The lobby, two joins and the start; three months in which each changes their
 // own price; a player closing their page and coming back to their seat; the turn timer running a month
-// for a player who never pressed Ready; a save and load by the host, after which both players rejoin;
-// and the end screen on all three.
+// for a player who never pressed Ready, while a spectator's league table follows the market; a save
+// and load by the host, after which both players rejoin; and the end screen on all three.
 import { readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { afterAll, beforeAll, expect, test } from 'vitest';
@@ -48,12 +48,20 @@ async function set_price(page, price) {
   await marketing.getByRole('button', { name: 'Apply' }).click();
 }
 
-/** Presses Ready; resolves once the page waits for the others, or the month it completed has run. */
+/**
+ * Presses Ready; resolves once the page waits for the others, or the month it completed has run (the
+ * page hears of it at once, so the waiting may never be seen), or that month ended the game.
+ */
 async function press_ready(page) {
   const before = await month_shown(page);
   await page.locator('.top-bar button.ready').click();
   await expect
-    .poll(async () => (await page.locator('.top-bar .waiting').count()) > 0 || (await month_shown(page)) !== before)
+    .poll(
+      async () =>
+        (await page.locator('.end_screen').count()) > 0 ||
+        (await page.locator('.top-bar .waiting').count()) > 0 ||
+        (await month_shown(page)) !== before,
+    )
     .toBe(true);
 }
 
@@ -129,11 +137,26 @@ test('a host and two players share one market through twelve months', async () =
   expect(await month_shown(players[0])).toBe(4);
   everyone[1] = players[0];
 
+  // A spectator joins and watches the market: the league table of the last month, every company in it.
+  const spectator_context = await browser.newContext({ viewport: { width: 1440, height: 900 } });
+  const spectator = await new_page(spectator_context, link);
+  const watch = spectator.locator('.join_panel');
+  await watch.locator('input[name=player_name]').fill('Sam');
+  await watch.locator('input[name=watch_only]').check();
+  await watch.getByRole('button', { name: 'Join' }).click();
+  const market = spectator.locator('.lobby .market_watch');
+  await expect.poll(() => market.locator('.league_table tbody tr').count()).toBe(4);
+  expect(await market.locator('.league_table td.name').allTextContents()).toEqual(expect.arrayContaining(['Ana Co', 'Ben Co']));
+  const watched_month = await market.locator('h3').textContent();
+
   // Ben never presses Ready: the turn timer runs the month, and he is told.
   await press_ready(host);
   await press_ready(players[0]);
   await every_page_shows(everyone, 3);
   await expect.poll(() => players[1].locator('.hosted_notice').first().textContent()).toContain('before you were ready');
+  // The spectator's table follows the month.
+  await expect.poll(() => market.locator('h3').textContent()).not.toBe(watched_month);
+  await spectator_context.close();
 
   // The host saves and loads; both players come back to their seats.
   await press_drawer_button(host, 'Main Menu');

@@ -117,7 +117,7 @@ struct Lobby_state {
 
 // Something every client, or one seat, must learn of: Kind is "joined", "left", "ready",
 // "unready", "started", "month", "not_ready", "month_failed", "undo", "removed", "rival",
-// "loaded" or "stopped".
+// "loaded", "port" (the host's: the loaded game is served on another port) or "stopped".
 struct Lobby_event {
   std::int64_t Id = 0;  ///< increasing; a client asks for the events after the last it has
   std::string Kind;
@@ -153,6 +153,19 @@ struct Saved_lobby {
     using R = Saved_lobby;
     return std::tuple{Field{"Human_seats", &R::Human_seats}, Field{"Turn_timer_seconds", &R::Turn_timer_seconds},
                       Field{"Seats", &R::Seats}};
+  }
+};
+
+// Where a hosted game was served, kept after Saved_lobby in its save (saves without it still
+// load): a page keeps its seat token per address and port, so a game loaded again is served
+// where its players' pages look for it.
+struct Saved_address {
+  std::string Address;
+  std::int64_t Port = 0;
+
+  static constexpr auto fields() {
+    using R = Saved_address;
+    return std::tuple{Field{"Address", &R::Address}, Field{"Port", &R::Port}};
   }
 };
 

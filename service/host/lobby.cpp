@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -124,7 +125,6 @@ Call_result Lobby::host_game(const Host_setup& setup) {
   setup_.Port = *port;
   join_code_ = new_join_code();
   seats_.clear();
-  forecasting_.clear();
   const std::string token = new_seat_token();
   Seat_entry host;
   host.view.Seat = 0;
@@ -238,8 +238,16 @@ Call_result Lobby::lobby_method(Seat_entry& seat, std::string_view name, std::st
     if (!read) return std::unexpected(read.error());
     return json::write(events_.after(std::get<0>(*read), seat.view.Seat));
   }
+  if (name == "Wait_for_events") {
+    auto read = read_arguments<std::int64_t, std::int64_t>(name, arguments_json);
+    if (!read) return std::unexpected(read.error());
+    const auto [after, milliseconds] = *read;
+    if (milliseconds < 0 || milliseconds > longest_wait.count())
+      return failed("the wait must be between 0 and " + std::to_string(longest_wait.count()) + " milliseconds");
+    return wait_for_events(seat, after, std::chrono::milliseconds(milliseconds));
+  }
   if (name == "Leave_game") {
-    seat.last_seen = {};
+    seat.last_seen = seat.held_until = {};
     event("left", seat.view.Name + " left");
     return std::string("null");
   }
@@ -285,13 +293,47 @@ Call_result Lobby::lobby_method(Seat_entry& seat, std::string_view name, std::st
   if (name == "Stop_hosting") {
     if (auto refused = only_host("stop hosting")) return *refused;
     if (auto read = read_arguments<>(name, arguments_json); !read) return std::unexpected(read.error());
-    network_.close();
     hosting_ = false;
     app_.Set_save_seats("");
     event("stopped", "The host stopped hosting the game");
+    // The listener waits for the requests it holds, which need the lock to be answered.
+    mutex_.unlock();
+    network_.close();
+    mutex_.lock();
     return std::string("null");
   }
   return std::unexpected(Call_error{Call_error_kind::unknown_method, ""});
+}
+
+Call_result Lobby::wait_for_events(Seat_entry& seat, std::int64_t after, std::chrono::milliseconds longest) {
+  // The seat counts as connected while its request is held. Joins may move the seats while the
+  // lock is let go, so the seat is found again by its number and token afterwards.
+  const std::int64_t number = seat.view.Seat;
+  const std::string token_hash = seat.token_hash;
+  const auto deadline = Clock::now() + longest;
+  seat.held_until = deadline;
+  Lobby_events read = events_.after(after, number);
+  while (read.Events.items().empty() && !read.Missed && hosting_ && !waits_ended_ && Clock::now() < deadline) {
+    events_added_.wait_until(mutex_, deadline);
+    read = events_.after(after, number);
+  }
+  const auto index = static_cast<std::size_t>(number);
+  if (index >= seats_.size() || seats_[index].token_hash != token_hash)
+    return failed("this seat token is not valid in this game");
+  // A seat that left meanwhile stays gone.
+  if (seats_[index].held_until == deadline) {
+    seats_[index].held_until = {};
+    seats_[index].last_seen = Clock::now();
+  }
+  return json::write(read);
+}
+
+void Lobby::end_waits() {
+  {
+    Mutex_lock lock(mutex_);
+    waits_ended_ = true;
+  }
+  events_added_.notify_all();
 }
 
 Call_result Lobby::game_method(Seat_entry& seat, std::string_view name, std::string_view arguments_json) {
@@ -340,16 +382,20 @@ Call_result Lobby::own_debts_only(std::string result_json, std::int64_t company)
 }
 
 Call_result Lobby::forecast(const Seat_entry& seat, std::string_view arguments_json) {
-  // One forecast per seat at a time, none while a month waits to run or runs: the page sends
-  // its newest sliders once the answer is in, so however many players drag, the month waits for
-  // at most one forecast.
-  if (busy_ || month_due()) return failed("the month is running; the forecast waits for the new month");
+  // None while a month waits to run or runs; per seat one at a time, the newest queued behind it
+  // (forecast_turns.h).
+  const std::string month_text = "the month is running; the forecast waits for the new month";
+  if (busy_ || month_due()) return failed(month_text);
   const std::int64_t number = seat.view.Seat;
-  if (!forecasting_.insert(number).second) return failed("the last forecast of this company is still being made");
+  if (!forecasts_.take(number, mutex_)) return failed("a newer forecast of this company took this one's place");
+  if (busy_ || month_due()) {  // it came while this request waited
+    forecasts_.done(number);
+    return failed(month_text);
+  }
   mutex_.unlock();
   Call_result answer = methods_.call("Forecast_month", arguments_json);
   mutex_.lock();
-  forecasting_.erase(number);
+  forecasts_.done(number);
   return answer;
 }
 
@@ -427,17 +473,26 @@ Call_result Lobby::undo() {
 Call_result Lobby::load(const std::string& name) {
   if (busy_) return failed("a game can be loaded only between months");
   busy_ = true;
+  const std::string address = setup_.Address;
+  const std::int64_t port = setup_.Port;
   mutex_.unlock();
   // The seats are read first: a save of a game nobody hosted leaves the running game as it was.
   const auto seats = app_.Read_saved_seats(name);
   Saved_lobby saved;
+  Saved_address served;
   bool readable = false;
   if (seats && !seats->empty()) {
     binary::Reader in(std::span<const char>(seats->data(), seats->size()));
     in.get(saved);
+    if (in.ok() && !in.at_end()) in.get(served);
     readable = in.ok() && in.at_end() && !saved.Seats.is_null() && saved.Seats.size() > 0 && saved.Seats[0].Seat.Host;
   }
   Call_result loaded = readable ? methods_.call("Load_game", "[" + json::write(name) + "]") : Call_result{};
+  // The players' pages keep their seats per address and port: the game goes back to its port.
+  std::optional<std::expected<int, std::string>> moved;
+  if (loaded && served.Port > 0 && (served.Address != address || served.Port != port))
+    moved = served.Address == address ? network_.move(address, static_cast<int>(served.Port))
+                                      : std::unexpected("it is hosted on " + address + " now");
   Game_result result;
   const Call_result ending = methods_.call("Get_game_result", "[]");
   const bool ended = ending && json::read_text(*ending, result) && result.Ended;
@@ -450,7 +505,6 @@ Call_result Lobby::load(const std::string& name) {
   // player to take again with the token their client kept.
   const Seat_entry host = seats_.front();
   seats_.clear();
-  forecasting_.clear();
   for (const Saved_seat& kept : saved.Seats.items()) {
     Seat_entry seat;
     seat.view = kept.Seat;
@@ -468,8 +522,14 @@ Call_result Lobby::load(const std::string& name) {
   ended_ = ended;
   step_ = std::stoll(*loaded);
   deadline_ = Clock::now() + std::chrono::seconds(setup_.Turn_timer_seconds);
+  if (moved && *moved) setup_.Port = **moved;
   keep_seats_in_saves();
   event("loaded", "The host loaded a saved game; rejoin it");
+  if (moved && !*moved)
+    event("port",
+          "This game was served at " + served.Address + ":" + std::to_string(served.Port) + " before, but " +
+              moved->error() + "; its players' pages no longer find their seats there. It is served at " + join_link(),
+          0);
   changed_.notify_all();
   return loaded;
 }
@@ -482,7 +542,9 @@ void Lobby::keep_seats_in_saves() {
   for (const Seat_entry& seat : seats_)
     if (!seat.removed && !seat.view.Spectator) saved.Seats.push_back({seat.view, seat.token_hash});
   std::string bytes;
-  binary::Writer(bytes).put(saved);
+  binary::Writer writer(bytes);
+  writer.put(saved);
+  writer.put(Saved_address{setup_.Address, setup_.Port});
   app_.Set_save_seats(std::move(bytes));
 }
 
@@ -539,7 +601,9 @@ Lobby_state Lobby::state_for(const Seat_entry& seat) const {
 
 Seat_view Lobby::view_of(const Seat_entry& seat) const {
   Seat_view view = seat.view;
-  view.Connected = seat.last_seen != Clock::time_point{} && Clock::now() - seat.last_seen < connected_within;
+  const auto now = Clock::now();
+  view.Connected =
+      now < seat.held_until || (seat.last_seen != Clock::time_point{} && now - seat.last_seen < connected_within);
   return view;
 }
 
@@ -614,6 +678,7 @@ void Lobby::event(std::string kind, std::string text, std::int64_t seat) {
   added.Seat = seat;
   added.Step = step_;
   events_.add(std::move(added));
+  events_added_.notify_all();
 }
 
 void Lobby::wait_for_months() {

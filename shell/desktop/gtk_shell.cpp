@@ -6,22 +6,30 @@
 #include <csignal>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "service/app/app.h"
 #include "service/app/method_table.h"
+#include "shell/desktop/desktop_host.h"
 #include "shell/desktop/test_hook.h"
 #include "shell/desktop/window_script.h"
 #include "shell/page_files.h"
 #include "shell/shell.h"
 #include "shell/worker_pool.h"
+#include "simulation/json/writer.h"
 
 namespace kavro {
 namespace {
 
 constexpr const char* page_scheme = "app";
 constexpr const char* page_address = "app://kavro/";
+// The pages that get the game's calls: its own. A hosted game's page, which the window shows to
+// join it, is served by the host and calls the host over HTTP, as in any browser.
+constexpr const char* own_pages = "app://kavro/*";
 constexpr const char* message_handler = "kavro";
+// The window's own call, answered by the shell rather than App.
+constexpr std::string_view host_page_call = "Host_page";
 // Threads answering the page's calls; App serves one call at a time, so a second one only lets a
 // quick call queue behind a long month instead of behind the thread.
 constexpr std::size_t calling_threads = 2;
@@ -34,6 +42,7 @@ struct Desktop_shell {
   std::thread::id main_thread;  ///< the thread running the GTK main loop
   GtkWidget* window = nullptr;  ///< null once the window is gone
   WebKitWebView* view = nullptr;
+  std::unique_ptr<Desktop_host> host;  ///< made when the player first hosts a game
 };
 
 // One call from the page on its way to App and back.
@@ -105,15 +114,38 @@ std::pair<std::string, std::string> read_message(JSCValue* message) {
   return call;
 }
 
+// The window's own call beside App's: the page to host a game from (desktop_host.h), as the JSON
+// of its address.
+gboolean answer_host_page(Desktop_shell& shell, JSCValue* message, WebKitScriptMessageReply* reply) {
+  if (!shell.host) shell.host = std::make_unique<Desktop_host>(shell.application);
+  const auto page = shell.host->host_page();
+  if (!page) {
+    webkit_script_message_reply_return_error_message(reply, page.error().c_str());
+    return TRUE;
+  }
+  std::string answer;
+  json::append_string(answer, *page);
+  JSCValue* value = jsc_value_new_string(jsc_value_get_context(message), answer.c_str());
+  webkit_script_message_reply_return_value(reply, value);
+  g_object_unref(value);
+  return TRUE;
+}
+
 // A call from the page: App runs it on one of the shell's calling threads and the answer is queued
 // to the main loop, so the window stays responsive while a month is simulated.
 gboolean receive_call(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply, gpointer data) {
   auto& shell = *static_cast<Desktop_shell*>(data);
+  const char* showing = webkit_web_view_get_uri(shell.view);
+  if (showing == nullptr || !std::string_view(showing).starts_with(page_address)) {
+    webkit_script_message_reply_return_error_message(reply, "the game's calls are open to its own page only");
+    return TRUE;
+  }
   auto [method, arguments] = read_message(message);
   if (method.empty()) {
     webkit_script_message_reply_return_error_message(reply, "a call needs a method name and an array of arguments");
     return TRUE;
   }
+  if (method == host_page_call) return answer_host_page(shell, message, reply);
   auto call = std::make_unique<Page_call>(Page_call{
       .shell = shell,
       .reply = webkit_script_message_reply_ref(reply),
@@ -150,10 +182,12 @@ WebKitWebView* make_web_view(Desktop_shell& shell) {
   webkit_web_context_register_uri_scheme(context, page_scheme, serve_page_file, &shell, nullptr);
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
-  const std::vector<std::string> names = shell.application.methods.names();
+  std::vector<std::string> names = shell.application.methods.names();
+  names.emplace_back(host_page_call);
   const std::string script = window_main_script(names, shell.application.enumerations, message_handler);
+  const char* const allowed[] = {own_pages, nullptr};
   WebKitUserScript* user_script = webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+                                                         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowed, nullptr);
   webkit_user_content_manager_add_script(content, user_script);
   webkit_user_script_unref(user_script);
   g_signal_connect(content, (std::string("script-message-with-reply-received::") + message_handler).c_str(),

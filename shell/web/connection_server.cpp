@@ -16,6 +16,8 @@ struct Connection_server::Connection {
   std::string received;               ///< bytes of requests not answered yet
   Clock::time_point waiting_since;    ///< when the wait for the current request (or its first byte) began
   bool answering = false;             ///< a worker has it
+  bool held = false;                  ///< that worker is one of the held requests' pool
+  bool hand_on = false;               ///< its next request belongs to the other pool
   bool head_checked = false;          ///< the current request's head was checked
   std::size_t refused_head_size = 0;  ///< when not 0, the current request is refused on its head of this size
   bool continue_sent = false;         ///< "100 Continue" went out for the current request
@@ -27,6 +29,8 @@ struct Connection_server::Connection {
 namespace {
 
 using Transfer = platform::Transfer;
+
+thread_local bool on_held_thread = false;
 
 // Sends what fits without waiting; for the short answers the polling thread gives itself.
 void send_now(platform::Socket socket, std::string_view bytes) {
@@ -51,10 +55,12 @@ std::chrono::milliseconds time_until(std::chrono::steady_clock::time_point when,
 
 }  // namespace
 
-Connection_server::Connection_server(Answer answer, Refuses_head refuses_head)
-    : answer_(std::move(answer)), refuses_head_(std::move(refuses_head)) {}
+Connection_server::Connection_server(Answer answer, Refuses_head refuses_head, Holds holds)
+    : answer_(std::move(answer)), refuses_head_(std::move(refuses_head)), holds_(std::move(holds)) {}
 
 Connection_server::~Connection_server() { stop(); }
+
+bool Connection_server::answering_held() { return on_held_thread; }
 
 std::expected<int, std::string> Connection_server::listen(const std::string& address, int port) {
   if (!wakeup_.valid()) return std::unexpected("cannot listen on " + address + ":" + std::to_string(port));
@@ -66,6 +72,7 @@ std::expected<int, std::string> Connection_server::listen(const std::string& add
 
 void Connection_server::serve() {
   workers_ = std::make_unique<Worker_pool>(http_limits::answering_threads);
+  if (holds_) held_workers_ = std::make_unique<Worker_pool>(http_limits::held_requests);
   polling_ = std::thread([this] { poll_loop(); });
 }
 
@@ -78,6 +85,7 @@ void Connection_server::stop() {
   wakeup_.signal();
   polling_.join();
   workers_->shutdown();  // answers being made finish first
+  if (held_workers_) held_workers_->shutdown();
   platform::close_socket(*listener_);
   listener_.reset();
   while (!connections_.empty()) close_connection(connections_.begin()->first);
@@ -231,10 +239,26 @@ void Connection_server::keep_buffered_bytes_bounded(const Connection& reading) {
   }
 }
 
+bool Connection_server::holds_next(const Connection& connection) const {
+  if (!holds_ || connection.refused_head_size != 0) return false;
+  const Request_frame frame =
+      frame_request(connection.received, http_limits::max_head_bytes, http_limits::max_body_bytes);
+  return frame.head_complete && holds_(std::string_view(connection.received).substr(0, frame.head_size));
+}
+
 void Connection_server::hand_to_worker(Socket socket) {
   Connection& connection = *connections_.at(socket);
+  const bool held = holds_next(connection);
+  if (held && held_ >= http_limits::held_requests) {
+    send_now(socket,
+             refusal(503, "Service Unavailable", "too many requests are waiting already; ask again in a moment"));
+    return close_connection(socket);
+  }
   connection.answering = true;
-  const bool posted = workers_->post([this, &connection] {
+  connection.held = held;
+  Worker_pool& pool = held ? *held_workers_ : *workers_;
+  const bool posted = pool.post([this, &connection, held] {
+    on_held_thread = held;
     answer_requests(connection);
     {
       Mutex_lock lock(returned_mutex_);
@@ -242,7 +266,11 @@ void Connection_server::hand_to_worker(Socket socket) {
     }
     wakeup_.signal();
   });
-  if (!posted) connection.answering = false;  // stopping: the connection is closed with the rest
+  if (!posted) {
+    connection.answering = connection.held = false;  // stopping: the connection is closed with the rest
+    return;
+  }
+  if (held) ++held_;
 }
 
 void Connection_server::answer_requests(Connection& connection) {
@@ -251,6 +279,12 @@ void Connection_server::answer_requests(Connection& connection) {
     Request_frame frame = frame_request(connection.received, http_limits::max_head_bytes, http_limits::max_body_bytes);
     if (connection.refused_head_size != 0) frame = {.complete = true, .size = connection.refused_head_size};
     if (!frame.complete) break;
+    // A pipelined request for the other pool goes back to be handed on, so a held request never
+    // takes an answering thread.
+    if (holds_next(connection) != connection.held) {
+      connection.hand_on = true;
+      return;
+    }
     std::optional<Clock::time_point> deadline;
     const Socket socket = connection.socket;
     Exchange_stream stream(std::string_view(connection.received).substr(0, frame.size), connection.ends,
@@ -289,6 +323,13 @@ void Connection_server::take_back_returned() {
   for (const Socket socket : returned) {
     Connection& connection = *connections_.at(socket);
     connection.answering = false;
+    if (connection.held) --held_;
+    connection.held = false;
+    if (connection.hand_on && !connection.close) {
+      connection.hand_on = false;
+      hand_to_worker(socket);
+      continue;
+    }
     if (!connection.close) continue;
     // Closing at once with unread bytes would reset the connection, and the peer could lose the
     // answer before reading it: end our side, then drop what still arrives for a moment.

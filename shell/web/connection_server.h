@@ -24,7 +24,9 @@ namespace kavro {
 // pipelined requests are answered in turn. The bounds of http_limits.h apply: a deadline for a
 // request to arrive whole and for an answer to leave, an idle timeout, a cap on connections in
 // total and per peer address (the connection that has waited longest makes room for a new one),
-// on the bytes of one request and on the bytes held for all.
+// on the bytes of one request and on the bytes held for all. Requests that wait for something to
+// happen are answered on a bounded pool of their own, so they never starve the others; past its
+// bound such a request is refused at once with 503.
 class Connection_server {
  public:
   // Answers the one request `stream` holds; sets `close` when the connection must close after it.
@@ -32,8 +34,11 @@ class Connection_server {
   // Whether a request is refused on its request line and headers alone (`head`) and the ends of
   // its connection; such a request is answered at once, its body never read.
   using Refuses_head = std::function<bool(std::string_view head, const Connection_ends& ends)>;
+  // Whether the request whose line and headers are `head` may be held until something happens;
+  // such requests are answered on threads of their own (http_limits::held_requests).
+  using Holds = std::function<bool(std::string_view head)>;
 
-  Connection_server(Answer answer, Refuses_head refuses_head);
+  Connection_server(Answer answer, Refuses_head refuses_head, Holds holds = nullptr);
   ~Connection_server();
   Connection_server(const Connection_server&) = delete;
   Connection_server& operator=(const Connection_server&) = delete;
@@ -43,6 +48,9 @@ class Connection_server {
   [[nodiscard]] std::expected<int, std::string> listen(int port) { return listen("127.0.0.1", port); }
   // Listens on `address`:`port` instead: a hosted game's listener on the local network.
   [[nodiscard]] std::expected<int, std::string> listen(const std::string& address, int port);
+  // Whether the calling thread answers held requests (those `holds` picked).
+  static bool answering_held();
+
   // Serves on threads of its own, after a successful listen().
   void serve();
   // Stops accepting, lets answers being made finish, and closes every connection. Idempotent.
@@ -59,6 +67,7 @@ class Connection_server {
   void receive(Connection& connection);
   void drain(Connection& connection);
   void hand_to_worker(Socket socket);
+  bool holds_next(const Connection& connection) const;
   void answer_requests(Connection& connection);
   void take_back_returned();
   void close_expired(Clock::time_point now);
@@ -69,14 +78,17 @@ class Connection_server {
 
   Answer answer_;
   Refuses_head refuses_head_;
+  Holds holds_;
   std::optional<Socket> listener_;
   platform::Wakeup wakeup_;  // interrupts the wait of the polling thread
   std::thread polling_;
   std::unique_ptr<Worker_pool> workers_;
+  std::unique_ptr<Worker_pool> held_workers_;  ///< only when holds_ is set
 
   // Owned by the polling thread: every open connection, whether waiting or with a worker.
   std::map<Socket, std::unique_ptr<Connection>> connections_;
   std::map<std::string, std::size_t> per_peer_;
+  std::size_t held_ = 0;  ///< connections with a held worker
 
   Mutex returned_mutex_;
   std::vector<Socket> returned_ KAVRO_GUARDED_BY(returned_mutex_);  ///< connections whose worker is done

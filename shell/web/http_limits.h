@@ -35,5 +35,9 @@ inline constexpr std::size_t max_connections_per_peer = 224;
 inline constexpr int listen_backlog = 1024;
 // Threads answering complete requests; a connection holds one only while its answer is made and sent.
 inline constexpr std::size_t answering_threads = 4;
+// Threads of their own for requests that wait for something to happen (a hosted game's clients
+// waiting for its events), so held requests never take the answering threads. One more held
+// request is refused at once with 503: every spectator and player a game takes, with room to spare.
+inline constexpr std::size_t held_requests = 96;
 
 }  // namespace kavro::http_limits

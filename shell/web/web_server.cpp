@@ -18,6 +18,8 @@ namespace kavro {
 namespace {
 
 constexpr const char* json_type = "application/json";
+// The one call held until something happens.
+constexpr std::string_view held_call_path = "/seat/Wait_for_events";
 
 // Set on the threads answering the network listener's requests.
 thread_local bool answering_network = false;
@@ -73,7 +75,8 @@ Web_server::Web_server(const Application& application, std::string token)
     : application_(application),
       token_(std::move(token)),
       connections_([this](Exchange_stream& stream, bool& close) { answer(stream, close); },
-                   [this](std::string_view head, const Connection_ends& ends) { return refuses_head(head, ends); }) {
+                   [this](std::string_view head, const Connection_ends& ends) { return refuses_head(head, ends); },
+                   holds) {
   router_.set_payload_max_length(http_limits::max_body_bytes);
   router_.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
     const std::optional<Refusal> refused = refusal_before_body(request);
@@ -128,6 +131,8 @@ std::expected<int, std::string> Web_server::start(int port) {
 }
 
 void Web_server::stop() {
+  // The requests held for events are answered first: the listeners wait for them.
+  if (lobby_ != nullptr) lobby_->end_waits();
   close_network();
   if (network_closing_.joinable()) network_closing_.join();
   connections_.stop();
@@ -135,6 +140,7 @@ void Web_server::stop() {
 
 Lobby_network Web_server::lobby_network() {
   return {[this](const std::string& address, int port) { return open_network(address, port); },
+          [this](const std::string& address, int port) { return move_network(address, port); },
           [this] { close_network(); },
           [] {
             List<Network_address> found = List<Network_address>::empty_list();
@@ -151,12 +157,7 @@ std::expected<int, std::string> Web_server::open_network(const std::string& addr
   if (address == "127.0.0.1") return port_;
   if (address == "0.0.0.0") return std::unexpected("choose one of this machine's network addresses, not 0.0.0.0");
   if (network_closing_.joinable()) network_closing_.join();
-  auto server = std::make_unique<Connection_server>(
-      [this](Exchange_stream& stream, bool& close) {
-        answering_network = true;
-        answer(stream, close);
-      },
-      [this](std::string_view head, const Connection_ends& ends) { return refuses_head(head, ends); });
+  std::unique_ptr<Connection_server> server = network_listener();
   const auto bound = server->listen(address, port);
   if (!bound) return bound;
   network_address_ = address;
@@ -164,6 +165,39 @@ std::expected<int, std::string> Web_server::open_network(const std::string& addr
   server->serve();
   network_ = std::move(server);
   return bound;
+}
+
+std::unique_ptr<Connection_server> Web_server::network_listener() {
+  return std::make_unique<Connection_server>(
+      [this](Exchange_stream& stream, bool& close) {
+        answering_network = true;
+        answer(stream, close);
+      },
+      [this](std::string_view head, const Connection_ends& ends) { return refuses_head(head, ends); }, holds);
+}
+
+std::expected<int, std::string> Web_server::move_network(const std::string& address, int port) {
+  const std::string wanted = address + ":" + std::to_string(port);
+  std::unique_ptr<Connection_server> replaced;
+  {
+    Mutex_lock lock(network_mutex_);
+    if (address == "127.0.0.1") {
+      if (port == port_) return port_;
+      return std::unexpected("this computer's own listener is on port " + std::to_string(port_) +
+                             "; start Kavro with --port " + std::to_string(port) + " to serve the game there again");
+    }
+    if (!network_ || address != network_address_) return std::unexpected(address + " is not served now");
+    if (port == network_port_) return port;
+    std::unique_ptr<Connection_server> server = network_listener();
+    const auto bound = server->listen(address, port);
+    if (!bound) return std::unexpected(wanted + " cannot be listened on: " + bound.error());
+    server->serve();
+    replaced = std::exchange(network_, std::move(server));
+    network_port_ = *bound;
+  }
+  if (network_closing_.joinable()) network_closing_.join();
+  network_closing_ = std::thread([server = std::move(replaced)] { server->stop(); });
+  return port;
 }
 
 void Web_server::close_network() {
@@ -186,6 +220,12 @@ static void ignore_ranges(httplib::Request& request) { request.ranges.clear(); }
 
 void Web_server::answer(Exchange_stream& stream, bool& close) {
   router_.process_request(stream, false, close, ignore_ranges);
+}
+
+bool Web_server::holds(std::string_view head) {
+  const std::string start = "POST " + std::string(held_call_path);
+  const std::string_view line = head.substr(0, head.find('\r'));
+  return line.starts_with(start + " ") || line.starts_with(start + "?");
 }
 
 bool Web_server::refuses_head(std::string_view head, const Connection_ends& ends) {
@@ -280,6 +320,9 @@ void Web_server::serve_call(const httplib::Request& request, httplib::Response& 
   Call_result answer;
   if (seat) {
     if (lobby_ == nullptr) return answer_error(response, 404, no_call_at(request.path));
+    // Spelt another way, the path would reach an answering thread.
+    if (request.path == held_call_path && !Connection_server::answering_held())
+      return answer_error(response, 400, "ask for events at " + std::string(held_call_path));
     answer = lobby_->seat_call(request.get_header_value("X-Kavro-Seat"), method, body, request.remote_addr);
   } else if (lobby_ != nullptr && Lobby::is_host_call(method)) {
     answer = lobby_->host_call(method, body);

@@ -31,7 +31,8 @@ namespace kavro {
 // A hosted game adds POST /seat/<Method>, the lobby's calls (Lobby::seat_call) with the header
 // X-Kavro-Seat (none to join), and, while a game is hosted, a second listener on the address the
 // host chose. That listener serves the page and /seat/ only, with the same limits; its Host and
-// Origin must name its own address and port. Everything else stays on 127.0.0.1.
+// Origin must name its own address and port. Everything else stays on 127.0.0.1. A seat's wait
+// for events (/seat/Wait_for_events) is held on threads of its own, never an answering thread's.
 class Web_server {
  public:
   Web_server(const Application& application, std::string token);
@@ -49,6 +50,10 @@ class Web_server {
   Lobby_network lobby_network();
   // Listens on `address`:`port` (0 picks a free port) for a hosted game's players; gives the port.
   std::expected<int, std::string> open_network(const std::string& address, int port);
+  std::unique_ptr<Connection_server> network_listener();
+  // Listens on `port` of `address`, the network address served now, instead; the listener it
+  // replaces stops once the requests it holds are answered. Gives the port, or why it cannot.
+  std::expected<int, std::string> move_network(const std::string& address, int port);
   // Stops listening on the network.
   void close_network();
 
@@ -57,6 +62,9 @@ class Web_server {
   void answer(Exchange_stream& stream, bool& close);
   // Whether the request whose line and headers are `head` is refused before its body.
   bool refuses_head(std::string_view head, const Connection_ends& ends);
+  // Whether the request whose line and headers are `head` waits for a hosted game's events, and
+  // so is held on threads of its own.
+  static bool holds(std::string_view head);
 
  private:
   // httplib's request parser and router, answering one request at a time from a stream.
@@ -89,7 +97,8 @@ class Web_server {
   std::unique_ptr<Connection_server> network_ KAVRO_GUARDED_BY(network_mutex_);
   std::string network_address_ KAVRO_GUARDED_BY(network_mutex_);
   int network_port_ KAVRO_GUARDED_BY(network_mutex_) = 0;
-  // A listener closed by a call it is serving cannot wait for itself: it is stopped here instead.
+  // A listener closed by a call it is serving cannot wait for itself, and one replaced by another
+  // port need not be waited for: it is stopped here instead.
   std::thread network_closing_;
 };
 

@@ -28,7 +28,8 @@ constexpr const char* token = "hosted-load-test-token-0123";
 constexpr int players = 8;
 constexpr int spectators = 32;
 constexpr int months = 2;
-constexpr auto poll_interval = 100ms;
+// How long the host may hold a wait for events; the page's own is as long.
+constexpr int wait_ms = 15000;
 // The whole test's bound: making the game and two months on a busy machine take well under it.
 constexpr auto give_up_after = 240s;
 
@@ -90,16 +91,18 @@ TEST(Hosted_load, every_client_has_the_new_month_within_a_second_beyond_the_mont
   const auto as_seat = [](const Client& client) { return httplib::Headers{{"X-Kavro-Seat", client.seat}}; };
   ASSERT_TRUE(post(host_client, "/seat/Start_hosted_game", json::array(), as_seat(clients[0])).contains("result"));
 
-  // Every client follows its events from the start, as the page does.
+  // Every client follows its events from the start, as the page does: each wait is answered the
+  // moment an event comes.
   std::atomic<bool> running = true;
   std::vector<std::thread> followers;
   for (Client& client : clients)
     followers.emplace_back([&, port] {
       httplib::Client connection("127.0.0.1", port);
+      connection.set_read_timeout(std::chrono::milliseconds(wait_ms) + 10s);
       std::int64_t next = 0;
       int seen = 0;
       while (running && seen < months && Clock::now() < deadline) {
-        const json read = post(connection, "/seat/Get_events", json::array({next}), as_seat(client));
+        const json read = post(connection, "/seat/Wait_for_events", json::array({next, wait_ms}), as_seat(client));
         if (read.contains("result")) {
           client.missed = client.missed || read["result"]["Missed"].get<bool>();
           for (const json& event : read["result"]["Events"]) {
@@ -108,8 +111,10 @@ TEST(Hosted_load, every_client_has_the_new_month_within_a_second_beyond_the_mont
               client.month_seen[static_cast<std::size_t>(seen++)] = Clock::now();
           }
           next = read["result"]["Next"];
+        } else {
+          ADD_FAILURE() << "a wait for events was refused: " << read.dump();
+          return;
         }
-        std::this_thread::sleep_for(poll_interval);
       }
     });
 

@@ -4,9 +4,20 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <future>
+#include <memory>
 #include <regex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -131,6 +142,164 @@ TEST_F(Lan_listener, serves_players_and_nothing_of_the_hosts_own) {
                              .Post("/call/Greet", {{"X-Kavro-Token", seat}}, R"(["Ada"])", "application/json");
   ASSERT_TRUE(with_seat);
   EXPECT_EQ(with_seat->status, 403);
+}
+
+}  // namespace
+
+namespace {
+
+// Holds a port of 127.0.0.2 for as long as it lives, as another program would.
+class Port_taken {
+ public:
+  explicit Port_taken(int port) : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    ::inet_pton(AF_INET, lan, &address.sin_addr);
+    // As a server would: the port's closed connections may linger a while.
+    const int reuse = 1;
+    ::setsockopt(socket_, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+    taken_ = ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(socket_, 1) == 0;
+  }
+  ~Port_taken() { ::close(socket_); }
+  Port_taken(const Port_taken&) = delete;
+  Port_taken& operator=(const Port_taken&) = delete;
+  bool taken() const { return taken_; }
+
+ private:
+  int socket_;
+  bool taken_ = false;
+};
+
+TEST_F(Lan_listener, a_loaded_game_is_served_again_on_the_port_its_players_pages_know) {
+  ASSERT_EQ(host_call("Initial_app_load", "[]")->body, R"({"result":null})");
+  const nlohmann::json first = host();
+  const int saved_port = first["Port"];
+  const auto host_seat = [](const nlohmann::json& hosting) {
+    return httplib::Headers{{"X-Kavro-Seat", hosting["Host"]["Seat_token"].get<std::string>()}};
+  };
+  const auto joined =
+      seat_call(lan, saved_port, "Join_game", "[\"" + first["Join_code"].get<std::string>() + "\",\"Ana\",\"Ana Co\"]");
+  ASSERT_TRUE(joined);
+  const httplib::Headers ana{
+      {"X-Kavro-Seat", nlohmann::json::parse(joined->body)["result"]["Seat_token"].get<std::string>()}};
+  for (const auto& [method, arguments] : std::vector<std::pair<std::string, std::string>>{
+           {"Start_hosted_game", "[]"}, {"Save_hosted_game", R"(["lan"])"}, {"Stop_hosting", "[]"}}) {
+    const auto done = seat_call("127.0.0.1", port_, method, arguments, host_seat(first));
+    ASSERT_TRUE(done);
+    ASSERT_EQ(done->body.find("error"), std::string::npos) << method << done->body;
+  }
+
+  // The host hosts again while another program has the port: the game is served where it can be,
+  // and the host is told why the players' pages no longer find it.
+  auto occupant = std::make_unique<Port_taken>(saved_port);
+  ASSERT_TRUE(occupant->taken());
+  const nlohmann::json again = host();
+  const int other_port = again["Port"];
+  ASSERT_NE(other_port, saved_port);
+  const auto load = [&] {
+    const auto loaded = seat_call("127.0.0.1", port_, "Load_hosted_game", R"(["lan"])", host_seat(again));
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->body.find("error"), std::string::npos) << loaded->body;
+  };
+  load();
+  const auto lobby = seat_call("127.0.0.1", port_, "Get_events", "[0]", host_seat(again));
+  ASSERT_TRUE(lobby);
+  EXPECT_NE(lobby->body.find("before, but 127.0.0.2:" + std::to_string(saved_port) + " cannot be listened on"),
+            std::string::npos)
+      << lobby->body;
+  EXPECT_TRUE(seat_call(lan, other_port, "Get_lobby", "[]", ana)->body.starts_with(R"({"result":)"));
+
+  // Once the port is free, loading the game again takes it back: Ana's page finds her seat there.
+  occupant.reset();
+  load();
+  const auto found = seat_call(lan, saved_port, "Get_lobby", "[]", ana);
+  ASSERT_TRUE(found);
+  EXPECT_NE(found->body.find("\"Name\":\"Ana\""), std::string::npos) << found->body;
+  const auto hosts = seat_call("127.0.0.1", port_, "Get_lobby", "[]", host_seat(again));
+  ASSERT_TRUE(hosts);
+  EXPECT_NE(hosts->body.find(":" + std::to_string(saved_port) + "/?join="), std::string::npos)
+      << "the host's link names the port again" << hosts->body;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Lan_listener, held_waits_for_events_leave_the_answering_threads_free_and_have_a_bound) {
+  // As many as kavro-web holds at once (its limit on held requests).
+  constexpr int held = 96;
+  const nlohmann::json hosting = host();
+  const int lan_port = hosting["Port"];
+  const httplib::Headers seat{{"X-Kavro-Seat", hosting["Host"]["Seat_token"].get<std::string>()}};
+  const std::string next = std::to_string(
+      nlohmann::json::parse(seat_call(lan, lan_port, "Get_events", "[0]", seat)->body)["result"]["Next"].get<int>());
+  const auto wait = [&](int milliseconds) {
+    httplib::Client client(lan, lan_port);
+    client.set_read_timeout(std::chrono::seconds(40));
+    return client.Post("/seat/Wait_for_events", seat, "[" + next + "," + std::to_string(milliseconds) + "]",
+                       "application/json");
+  };
+  // One more than that: the last to arrive is refused at once, with its reason, and the others are held.
+  std::vector<std::future<httplib::Result>> waits;
+  for (int i = 0; i <= held; ++i) waits.push_back(std::async(std::launch::async, wait, 30000));
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  auto first = waits.end();
+  while (first == waits.end() && std::chrono::steady_clock::now() < give_up)
+    first = std::ranges::find_if(
+        waits, [](auto& answer) { return answer.wait_for(std::chrono::milliseconds(1)) == std::future_status::ready; });
+  ASSERT_NE(first, waits.end()) << "no wait was refused";
+  const httplib::Result refused = first->get();
+  waits.erase(first);
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status, 503) << refused->body;
+  EXPECT_EQ(refused->body, R"({"error":"too many requests are waiting already; ask again in a moment"})");
+
+  // Every other call is answered meanwhile, on the listener the waits hold and on 127.0.0.1.
+  const auto answered_at_once = [](const httplib::Result& answer) { return answer && answer->status == 200; };
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_TRUE(answered_at_once(seat_call(lan, lan_port, "Get_lobby", "[]", seat)));
+  EXPECT_TRUE(answered_at_once(host_call("Greet", R"(["Ada"])")));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+
+  // An event answers every held wait with it.
+  ASSERT_TRUE(answered_at_once(
+      seat_call(lan, lan_port, "Watch_game", "[\"" + hosting["Join_code"].get<std::string>() + "\",\"Sam\"]")));
+  for (auto& answer : waits) {
+    ASSERT_EQ(answer.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    const httplib::Result read = answer.get();
+    ASSERT_TRUE(answered_at_once(read));
+    EXPECT_NE(read->body.find("\"Kind\":\"watching\""), std::string::npos) << read->body;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Lan_listener, a_wait_pipelined_between_other_calls_is_answered_on_the_threads_for_waits) {
+  const nlohmann::json hosting = host();
+  const std::string seat = hosting["Host"]["Seat_token"];
+  const auto request = [&](const std::string& method, const std::string& body) {
+    return "POST /seat/" + method + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port_) +
+           "\r\nContent-Type: application/json\r\nX-Kavro-Seat: " + seat +
+           "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+  };
+  kavro_test::Raw_connection connection(port_);
+  ASSERT_TRUE(
+      connection.send(request("Get_lobby", "[]") + request("Wait_for_events", "[0,0]") + request("Get_lobby", "[]")));
+  const auto answers = [](const std::string& received) {
+    std::size_t count = 0;
+    for (std::size_t at = received.find("HTTP/1.1 "); at != std::string::npos; at = received.find("HTTP/1.1 ", at + 1))
+      ++count;
+    return count;
+  };
+  const std::string received = connection.receive(
+      std::chrono::seconds(10), [&](const std::string& got) { return answers(got) == 3 && got.ends_with("}"); });
+  EXPECT_EQ(answers(received), 3u) << received;
+  EXPECT_EQ(received.find("HTTP/1.1 200 OK"), 0u) << received;
+  EXPECT_EQ(received.find("HTTP/1.1 4"), std::string::npos) << "every answer is a 200: " << received;
+  EXPECT_NE(received.find("\"Events\":"), std::string::npos) << received;
 }
 
 }  // namespace

@@ -63,6 +63,15 @@ function call(method, args) {
   return stubs && seat_token === null ? call_desktop(stubs, method, args) : call_web(method, args);
 }
 
+/**
+ * The desktop window's page to host a game from (its own server's, as kavro-web serves it), or null
+ * where the page is served over HTTP already and hosts itself.
+ */
+export function desktop_host_page() {
+  const stubs = globalThis.window?.main?.App;
+  return typeof stubs?.Host_page === 'function' ? call_desktop(stubs, 'Host_page', []) : null;
+}
+
 /** Join_game or Watch_game of a hosted game, before the page has a seat. */
 export function join_call(method, args) {
   return call_web(method, args, true);

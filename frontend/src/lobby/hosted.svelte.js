@@ -9,8 +9,13 @@ import { is_hosts_page, join_code_in_address } from './join_link.js';
 export const SEAT_KEY = 'kavro.seat';
 /** The host's own seat, apart from a player's seat in the same browser. */
 export const HOST_SEAT_KEY = 'kavro.host_seat';
-/** How often the page asks for events: a month shown within a quarter of a second of running. */
-export const POLL_MS = 250;
+/**
+ * How long the host may hold the page's request for events before answering that none came: the
+ * request is answered the moment an event comes, so a month is shown as soon as it has run.
+ */
+export const WAIT_MS = 15000;
+/** How long the page waits before asking again when the host was out of reach or too busy to hold the request. */
+export const RETRY_MS = 1000;
 
 /**
  * seat: this page's Seat_view; lobby: the last Lobby_state; notice: the last thing the host told this seat; waiting: Ready was pressed and the
@@ -20,6 +25,11 @@ export const hosted = $state({ seat: null, lobby: null, notice: '', waiting: fal
 
 let next_event = 0;
 let timer = null;
+/** Counts the page's ways of following the events, so an answer to an earlier one is left unread. */
+let following = 0;
+/** When the turn timer runs the month, by this page's clock; the host tells it with every lobby read. */
+let timer_ends_at = null;
+let countdown = null;
 let storage_key = SEAT_KEY;
 /** Called with an event's Kind when the game changed: 'started', 'month', 'undo', 'loaded' or 'missed'. */
 let game_changed = () => {};
@@ -46,6 +56,14 @@ async function take_seat(token, key) {
 export async function refresh_lobby() {
   hosted.lobby = await main.App.Get_lobby();
   hosted.seat = hosted.lobby.You;
+  const left = hosted.lobby.Seconds_left ?? -1;
+  timer_ends_at = left >= 0 ? Date.now() + left * 1000 : null;
+}
+
+/** The turn timer counts down on the page between the host's answers, which come only when something happens. */
+function count_down() {
+  if (timer_ends_at === null || !hosted.lobby) return;
+  hosted.lobby.Seconds_left = Math.max(0, Math.ceil((timer_ends_at - Date.now()) / 1000));
 }
 
 /** Opens the lobby of a new hosted game (a Host_setup record) and takes the host's seat. */
@@ -81,39 +99,50 @@ export async function rejoin(key) {
 
 function start_polling() {
   stop_polling();
-  timer = setTimeout(poll, POLL_MS);
+  const mine = ++following;
+  timer = setTimeout(() => poll(mine), 0);
+  countdown = setInterval(count_down, 1000);
 }
 
 function stop_polling() {
+  following += 1;
   if (timer !== null) clearTimeout(timer);
-  timer = null;
+  if (countdown !== null) clearInterval(countdown);
+  timer = countdown = null;
+  timer_ends_at = null;
 }
 
-async function poll() {
+/** One wait for the events after the resume point: the host answers when one comes, or after WAIT_MS with none. */
+async function poll(mine) {
   timer = null;
   let changed = null;
+  let retry_after = 0;
   try {
-    const read = await main.App.Get_events(next_event);
+    const read = await main.App.Wait_for_events(next_event, WAIT_MS);
+    if (mine !== following) return;
     hosted.connected = true;
     next_event = read.Next;
     if (read.Missed) changed = 'missed';
     for (const event of read.Events ?? []) {
       if (event.Kind === 'removed' && event.Seat === hosted.seat?.Seat) return lose_seat(event.Text);
       if (event.Kind === 'stopped') return lose_seat(event.Text);
-      if (event.Kind === 'not_ready' || event.Kind === 'undo' || event.Kind === 'loaded') hosted.notice = event.Text;
+      if (['not_ready', 'undo', 'loaded', 'port'].includes(event.Kind)) hosted.notice = event.Text;
       if (['started', 'month', 'undo', 'loaded', 'month_failed'].includes(event.Kind)) changed = event.Kind;
     }
     await refresh_lobby();
   } catch (error) {
-    // The host is out of reach: the next poll asks again from the same resume point.
+    if (mine !== following) return;
+    // The host is out of reach, or holds as many waiting requests as it takes: the page asks
+    // again from the same resume point a moment later.
     hosted.connected = false;
+    retry_after = RETRY_MS;
     if (/removed from the game|not valid in this game/.test(error.message)) return lose_seat(error.message);
   }
   if (changed) {
     hosted.waiting = false;
     await game_changed(changed).catch((error) => show_failure(error, 'The new month could not be shown'));
   }
-  if (in_hosted_game()) timer = setTimeout(poll, POLL_MS);
+  if (in_hosted_game() && mine === following) timer = setTimeout(() => poll(mine), retry_after);
 }
 
 function lose_seat(text) {

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -32,14 +33,20 @@ class LobbyTest : public Service_test {
       opened_ = address;
       return port == 0 ? 40123 : port;
     };
+    network_.move = [this](const std::string& address, int port) -> std::expected<int, std::string> {
+      moved_to_ = address + ":" + std::to_string(port);
+      if (!port_free_) return std::unexpected("port " + std::to_string(port) + " is taken");
+      return port;
+    };
     network_.close = [this] { opened_.clear(); };
     network_.addresses = [] { return List<Network_address>::empty_list(); };
     lobby_ = std::make_unique<Lobby>(app_, table_, network_);
   }
 
   // Hosts a game of `seats` human seats and one rival; keeps the host's token and the join code.
-  void host(std::int64_t seats = 3, std::int64_t timer_seconds = 0) {
+  void host(std::int64_t seats = 3, std::int64_t timer_seconds = 0, std::int64_t port = 0) {
     Host_setup setup;
+    setup.Port = port;
     setup.Setup = {"Host Works", 1, "normal", 12, 7};
     setup.Name = "Hana";
     setup.Human_seats = seats;
@@ -51,7 +58,7 @@ class LobbyTest : public Service_test {
     ASSERT_TRUE(json::read_text(*hosted, hosting));
     host_token_ = hosting.Host.Seat_token;
     code_ = hosting.Join_code;
-    EXPECT_EQ(hosting.Link, "http://127.0.0.2:40123/?join=" + code_);
+    EXPECT_EQ(hosting.Link, "http://127.0.0.2:" + std::to_string(port == 0 ? 40123 : port) + "/?join=" + code_);
     EXPECT_EQ(opened_, "127.0.0.2");
   }
   // Joins as a player; gives the seat's token.
@@ -96,6 +103,8 @@ class LobbyTest : public Service_test {
 
   Lobby_network network_;
   std::string opened_;
+  std::string moved_to_;
+  bool port_free_ = true;
   std::unique_ptr<Lobby> lobby_;
   std::string host_token_;
   std::string code_;
@@ -239,6 +248,52 @@ TEST_F(LobbyTest, TheMonthRunsWhenEveryPlayerIsReadyAndEveryClientHearsOfIt) {
   EXPECT_TRUE(has_event(events(ana, before_undo), "undo"));
 }
 
+TEST_F(LobbyTest, AWaitForEventsIsAnsweredWhenOneComesOrWhenItsTimeIsUp) {
+  host(3);
+  const std::string ana = join("Ana", "Ana Co");
+  ASSERT_TRUE(as(host_token_, "Start_hosted_game"));
+  const auto wait = [&](const std::string& token, std::int64_t after, std::int64_t milliseconds) {
+    return std::async(std::launch::async, [=, this] {
+      Lobby_events read;
+      const Call_result answer =
+          as(token, "Wait_for_events", "[" + std::to_string(after) + "," + std::to_string(milliseconds) + "]");
+      EXPECT_TRUE(answer && json::read_text(*answer, read)) << (answer ? *answer : answer.error().text);
+      return read;
+    });
+  };
+  const auto answered_soon = [](auto& future) {
+    return future.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  };
+
+  // Held for up to 30 s, it is answered with the host's Ready.
+  const std::int64_t resume = events(ana).Next;
+  auto held = wait(ana, resume, 30000);
+  ready(host_token_);
+  ASSERT_TRUE(answered_soon(held));
+  const Lobby_events heard = held.get();
+  EXPECT_TRUE(has_event(heard, "ready"));
+  EXPECT_GT(heard.Next, resume);
+
+  // With nothing to tell, it is answered with no events once its time is up, from the same resume point.
+  const auto before = std::chrono::steady_clock::now();
+  const Lobby_events none = wait(ana, heard.Next, 50).get();
+  EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(50));
+  EXPECT_TRUE(none.Events.items().empty());
+  EXPECT_EQ(none.Next, heard.Next);
+
+  // The shell stopping answers a held wait at once, and every later one.
+  auto released = wait(ana, heard.Next, 30000);
+  lobby_->end_waits();
+  ASSERT_TRUE(answered_soon(released));
+  EXPECT_TRUE(released.get().Events.items().empty());
+  auto later = wait(ana, heard.Next, 30000);
+  EXPECT_TRUE(answered_soon(later));
+
+  for (const char* wrong : {"[0,-1]", "[0,30001]"})
+    EXPECT_EQ(refused(ana, "Wait_for_events", wrong), "the wait must be between 0 and 30000 milliseconds") << wrong;
+  EXPECT_EQ(refused("", "Wait_for_events", "[0,10]"), "this call needs the seat token of a joined player");
+}
+
 TEST_F(LobbyTest, TheTurnTimerRunsTheMonthForASeatThatIsNotReady) {
   host(3, 1);
   const std::string ana = join("Ana", "Ana Co");
@@ -305,11 +360,51 @@ TEST_F(LobbyTest, ASaveKeepsTheSeatsHashedAndPlayersRejoinTheLoadedGame) {
   ready(ana);
   lobby_->wait_for_months();
   EXPECT_EQ(step(), 1);
+  EXPECT_EQ(moved_to_, "") << "the game was loaded where it was saved: nothing moves";
   // A game saved without seats is not a hosted one, and the running game stays.
   app_.Set_save_seats("");
   ASSERT_EQ(ok("Save_game", "[\"plain\"]"), "null");
   EXPECT_EQ(refused(host_token_, "Load_hosted_game", "[\"plain\"]"), "this save is not of a hosted game");
   EXPECT_EQ(step(), 1);
+}
+
+}  // namespace
+}  // namespace kavro
+
+namespace kavro {
+namespace {
+
+TEST_F(LobbyTest, ALoadedGameGoesBackToThePortItWasServedOn) {
+  host(3);
+  const std::string ana = join("Ana", "Ana Co");
+  ASSERT_TRUE(as(host_token_, "Start_hosted_game"));
+  ASSERT_TRUE(as(host_token_, "Save_hosted_game", "[\"together\"]"));
+
+  // The host's process starts again and hosts on another port: the load moves the game back to
+  // the saved one, where the players' pages keep their seats, or says why it cannot.
+  for (const bool free : {true, false}) {
+    SCOPED_TRACE(free ? "the port is free" : "the port is taken");
+    ASSERT_TRUE(as(host_token_, "Stop_hosting"));
+    lobby_ = std::make_unique<Lobby>(app_, table_, network_);
+    host(3, 0, 40200);
+    port_free_ = free;
+    const std::int64_t resume = events(host_token_).Next;
+    ASSERT_TRUE(as(host_token_, "Load_hosted_game", "[\"together\"]"));
+    EXPECT_EQ(moved_to_, "127.0.0.2:40123");
+    Lobby_state state;
+    ASSERT_TRUE(json::read_text(ok_as(host_token_, "Get_lobby"), state));
+    const std::string link = "http://127.0.0.2:" + std::string(free ? "40123" : "40200") + "/?join=" + code_;
+    EXPECT_EQ(state.Link, link);
+    const Lobby_events told = events(host_token_, resume);
+    EXPECT_EQ(has_event(told, "port"), !free);
+    if (!free) {
+      EXPECT_EQ(told.Events.items().back().Text,
+                "This game was served at 127.0.0.2:40123 before, but port 40123 is taken; its players' pages no "
+                "longer find their seats there. It is served at " +
+                    link);
+    }
+    EXPECT_FALSE(has_event(events(ana, resume), "port")) << "the host alone is told";
+  }
 }
 
 }  // namespace
