@@ -26,7 +26,7 @@ void write_csv_header(std::ostream& csv) {
   csv << "seed,strategy,month,company,name,player,bankrupt,rank,market_share,products_sold,price,quality,revenue,"
          "net_income,balance,products_produced,stock,marketing,material_quality,total_income,loan_repayments,"
          "bridge_loan_repayments,new_bridge_loan,non_cash_costs,cash_costs,total_expenses_before_tax,"
-         "total_expenses_after_tax,operating_profit,taxes,net_profit,demand,ecology,promotion_strength\n";
+         "total_expenses_after_tax,operating_profit,taxes,net_profit,demand,ecology,promotion_strength,equity\n";
 }
 
 void write_csv_month(std::ostream& csv, const Game_state& game, std::int64_t step, std::string_view strategy) {
@@ -50,7 +50,7 @@ void write_csv_month(std::ostream& csv, const Game_state& game, std::int64_t ste
         << number(f.Total_expenses_after_tax) << ',' << number(f.Operating_profit) << ',' << number(f.Taxes) << ','
         << number(f.Net_Profit) << ',' << report.Sales_report.Company_sales_statistics.Product_demand << ','
         << number(report.Sales_report.Product_statistics.Ecology) << ',' << number(company.Offer.Marketing_strength)
-        << '\n';
+        << ',' << number(equity_in(report)) << '\n';
   }
 }
 

@@ -38,7 +38,7 @@ NOTES = """## How the figures are measured
   when the player goes bankrupt. **Unit cost** is all expenses over all units made.
 - **The strategies.** "change nothing" keeps the new game's decisions (no hires, so turnover thins
   the staff). "steady" keeps its five machines staffed, pays the minimum wage, asks the others'
-  average price, makes about what sells (hours from the mean sales over a unit's life, half more
+  average price (as the rivals count it), makes about what sells (hours from the mean sales over a unit's life, half more
   after a sell-out, never more than double the last month's hours) and takes a third of its energy
   from clean sources, as the market's all-rounder does. Every other strategy is "steady" with one
   lever moved: "price-cut" asks 20 % below the others' average; "promotion" spends 300,000 a month,
@@ -47,8 +47,11 @@ NOTES = """## How the figures are measured
   month on promotion, buys a machine a month and doubles the pay of new hires. Two plans play like
   the rivals: "all-round" spends 3 % of its revenue on promotion and 3 % on quality development and
   "quality-first" buys material of quality 3, spends 6 % of its revenue on quality development and 2 %
-  on promotion, takes 60 % clean energy and asks 10 % above the others; both buy a machine when short
-  of output, as the rivals judge it.
+  on promotion, takes 60 % clean energy and asks at least 10 % above the others, from last month's price 5 %
+  less while stock piles up and 4 % more after a sell-out with customers left wanting; both buy a machine a month
+  while they sold out at 8 hours or fell short of output as the rivals judge it, "all-round" up to
+  10 machines, "quality-first" up to 7 (with as many as "all-round" it sells its far better product
+  to every customer it can make units for and wins every seed).
 - **Promotion and share.** A company that sells everything it makes cannot gain share from more
   demand: "promotion" sells out in most months, so twice its budget adds little share. The
   criterion counts a second campaign as holding when its share is at most a tenth of a point below
@@ -58,7 +61,8 @@ NOTES = """## How the figures are measured
   barely above its sales, however many customers went to the others afterwards.
 - **The search.** A policy is "steady" with every lever set by a number drawn within its range:
   price over the others' average, a price cut while stock piles up, promotion and development as
-  shares of the revenue, training, hours, the most machines, borrowing, material and clean energy.
+  shares of the revenue, training, hours, the most machines (bought as "all-round" buys them),
+  borrowing, material and clean energy.
   Its figure is the sum of its scores over the sum of the best rival's; a policy whose rivals all
   end below nothing while it does not scores infinitely. "At the market's price" and "20 % above"
   are such policies with nothing but the price set; the 7-rival, easy, hard and open-ended games
@@ -82,17 +86,16 @@ def summary(rows):
     player = [r for r in rows if r["player"] == "1"]
     last_month = max(int(r["month"]) for r in rows)
     final = [r for r in rows if int(r["month"]) == last_month]
-    # The game's score: cash plus book value, less debts, plus the cumulative profit; bankrupt last.
+    # The game's score: equity (cash, stock and equipment less debts) plus the cumulative profit,
+    # bankrupt last. Cash alone would count borrowed money as won and a machine bought as lost.
     profit = {}
     for r in rows:
         profit[r["company"]] = profit.get(r["company"], 0.0) + float(r["net_profit"])
-    def score(r):
-        return (r["bankrupt"] == "0", float(r["balance"]) + profit[r["company"]])
-    ranking = sorted(final, key=score, reverse=True)
+    scores = {r["company"]: float(r["equity"]) + profit[r["company"]] for r in final}
+    ranking = sorted(final, key=lambda r: (r["bankrupt"] == "0", scores[r["company"]]), reverse=True)
     rank = 1 + [r["company"] for r in ranking].index("0")
     produced = sum(int(r["products_produced"]) for r in player)
     costs = -sum(float(r["total_expenses_before_tax"]) for r in player)
-    scores = {r["company"]: float(r["balance"]) + profit[r["company"]] for r in final}
     sold = sum(int(r["products_sold"]) for r in player)
     revenue = sum(float(r["revenue"]) for r in player)
     return {

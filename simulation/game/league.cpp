@@ -21,11 +21,7 @@ bool player_is_bankrupt(const Game_state& game) {
 
 // What the company owns less what it owes at the end of its last month: its private equity.
 double equity_of(const Company& company) {
-  if (company.Reports.empty()) return company.Balance;
-  for (const FinanceReportEntry& line : company.Reports.back().Balance_sheet.Liabilities) {
-    if (line.Name == "Private equity") return line.Value;
-  }
-  return company.Balance;
+  return company.Reports.empty() ? company.Balance : equity_in(company.Reports.back());
 }
 
 }  // namespace
@@ -33,6 +29,13 @@ double equity_of(const Company& company) {
 bool is_player_company(const Game_state& game, std::int64_t company) {
   return std::none_of(game.Rivals.begin(), game.Rivals.end(),
                       [company](const Rival& rival) { return rival.Company == company; });
+}
+
+double equity_in(const Report& report) {
+  for (const FinanceReportEntry& line : report.Balance_sheet.Liabilities) {
+    if (line.Name == "Private equity") return line.Value;
+  }
+  return report.closing_balance;
 }
 
 double revenue_of(const Report& report) {

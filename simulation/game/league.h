@@ -14,6 +14,10 @@ namespace kavro {
 // True for a company no rival runs: the player's.
 bool is_player_company(const Game_state& game, std::int64_t company);
 
+// What the company owned less what it owed when a month's books closed (its private equity):
+// cash, stock and equipment less every loan. A report without a balance sheet has its cash.
+double equity_in(const Report& report);
+
 // The month's sales of a report: the sum of its sales lines.
 double revenue_of(const Report& report);
 

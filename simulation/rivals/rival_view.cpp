@@ -68,6 +68,7 @@ Rival_view observe_company(const Game_state& game, std::int64_t company) {
   view.production_minimum_wage = factors.Production_minimum_wage;
   view.marketing_minimum_wage = factors.Marketing_minimum_wage;
   view.machine_price = factors.Machine_on_offer.Value;
+  view.price_level = factors.Price_level;
   view.machine_required_workers = factors.Machine_on_offer.Required_workers;
   return view;
 }

@@ -37,6 +37,7 @@ struct Rival_view {
 
   // The other companies' published figures of the last month (this company's own before the first).
   float others_average_price = 0;
+  float price_level = 0;  ///< the price level customers remembered last month; 0 when they remember none
   float others_lowest_price = 0;
   float others_best_quality = 0;
 

@@ -11,6 +11,10 @@
 namespace kavro {
 namespace {
 
+// How far above the price level customers remember a company prices from: the others' prices
+// count, but not past what customers pay.
+constexpr float most_over_price_level = 1.1f;
+
 std::uint64_t mix(std::uint64_t x) {
   x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
   x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
@@ -43,7 +47,7 @@ float asked_price(const Character_traits& character, const Difficulty_traits& di
   // An easy rival looks at its price only now and then.
   if (view.has_last_month && view.month % difficulty.reprice_every != 0) return current;
 
-  const float reference = view.others_average_price > 0 ? view.others_average_price : view.price;
+  const float reference = market_price(view);
   float target = reference * character.price_vs_market;
   if (character.name == "price_fighter" && difficulty.machines_per_month > 1) {
     target = std::min(target, view.others_lowest_price * 0.98f);  // a hard fighter undercuts the cheapest
@@ -56,10 +60,7 @@ float asked_price(const Character_traits& character, const Difficulty_traits& di
   }
   // A rival that watches its market (normal and hard) follows its stock: cheaper while unsold
   // units pile up, dearer while it sells out with customers left wanting.
-  if (view.has_last_month && difficulty.machines_per_month > 0) {
-    if (view.stock > view.sold / 2) target *= 0.95f;
-    if (view.stock == 0 && static_cast<double>(view.demand) > 1.05 * static_cast<double>(view.sold)) target *= 1.04f;
-  }
+  if (difficulty.machines_per_month > 0) target *= stock_price_step(view);
   target *= vary(stream, difficulty.jitter);
   // Never below what a unit cost last month (over the units made or sold, whichever is more: a
   // month that made little from stock has a high cost per unit made), nor far from the market;
@@ -110,6 +111,20 @@ float production_hours(const Difficulty_traits& difficulty, const Rival_view& vi
 }
 
 }  // namespace
+
+float market_price(const Rival_view& view) {
+  const float average = view.others_average_price > 0 ? view.others_average_price : view.price;
+  // Customers pay by the price level they remember, not by what the others ask: one company
+  // asking far more than customers pay must not carry everybody's price out of their reach.
+  return view.price_level > 0 ? std::min(average, most_over_price_level * view.price_level) : average;
+}
+
+float stock_price_step(const Rival_view& view) {
+  if (!view.has_last_month) return 1.0f;
+  if (view.stock > view.sold / 2) return 0.95f;
+  if (view.stock == 0 && static_cast<double>(view.demand) > 1.05 * static_cast<double>(view.sold)) return 1.04f;
+  return 1.0f;
+}
 
 bool short_of_output(const Rival_view& view) {
   return view.has_last_month && static_cast<double>(view.demand) > 1.05 * static_cast<double>(view.produced) &&

@@ -21,6 +21,15 @@ inline constexpr float rival_lowest_price = 20.0f;
 // any thread.
 Decisionsold decide_rival_month(const Rival& rival, const Rival_view& view, std::uint64_t game_seed);
 
+// The price a company prices from: the others' average, but no more than a tenth above the price
+// level customers remember when they remember one.
+float market_price(const Rival_view& view);
+
+// How a company that watches its market moves its price from its stock: 5 % cheaper while unsold
+// units pile up (more than half a month's sales), 4 % dearer while it sold out with customers left
+// wanting; 1 otherwise and before the first month.
+float stock_price_step(const Rival_view& view);
+
 // Whether last month showed the plant too small: demand outran output by a twentieth and the stock
 // could not cover the sales.
 bool short_of_output(const Rival_view& view);

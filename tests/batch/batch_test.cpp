@@ -9,6 +9,8 @@
 #include "batch/batch_game.h"
 #include "batch/batch_options.h"
 #include "batch/player_policy.h"
+#include "batch/player_strategies.h"
+#include "simulation/rivals/rival_view.h"
 
 namespace kavro {
 namespace {
@@ -87,6 +89,52 @@ TEST(BatchGame, WritesOneRowPerCompanyAndMonth) {
   int player_rows = 0;
   for (std::size_t i = 1; i < lines.size(); ++i) player_rows += lines[i].find(",price-cut,") != std::string::npos;
   EXPECT_EQ(player_rows, 3);
+}
+
+// A plan that sold every unit it made at full hours can only make more with another machine,
+// though the demand counted while it had stock barely passes its sales.
+TEST(PlayerStrategies, PlansGrowTheirPlantWhenTheySoldOutAtFullHours) {
+  Rival_view view;
+  view.month = 4;
+  view.balance = 5'000'000;
+  view.machines = 5;
+  view.required_workers = 25;
+  view.production_staff = 25;
+  view.marketing_staff = 5;
+  view.price = 100;
+  view.has_last_month = true;
+  view.produced = view.sold = view.demand = 100'000;
+  view.average_sold = 100'000;
+  view.revenue = 10'000'000;
+  view.others_average_price = 100;
+  view.production_minimum_wage = 60'000;
+  view.marketing_minimum_wage = 80'000;
+  view.machine_price = 100'000;
+  view.machine_required_workers = 5;
+  Decisionsold last;
+  last.Working_hours_for_production = 8;
+  view.last_decisions = last;
+  Rival_view short_hours = view;
+  short_hours.last_decisions->Working_hours_for_production = 6;  // more hours would make more
+  Rival_view stocked = view;
+  stocked.stock = 30'000;
+  Rival_view seven = view;
+  seven.machines = 7;
+  seven.required_workers = seven.production_staff = 35;
+  const struct {
+    const char* strategy;
+    const Rival_view& view;
+    std::int64_t machines;
+  } cases[] = {{"all-round", view, 1},         {"quality-first", view, 1}, {"all-round", short_hours, 0},
+               {"all-round", stocked, 0},      {"all-round", seven, 1},    {"quality-first", seven, 0},
+               {"policy:machines=6", view, 1}, {"steady", view, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.strategy) + " with " + std::to_string(c.view.machines) + " machines");
+    const auto decided = decide_player_month(c.strategy, c.view);
+    ASSERT_TRUE(decided);
+    EXPECT_EQ(decided->Purchase_of_machines, c.machines);
+    EXPECT_GE(decided->New_hires_in_production, c.machines * view.machine_required_workers) << "staff for it too";
+  }
 }
 
 TEST(BatchGame, ABadFileIsExitCodeTwo) {

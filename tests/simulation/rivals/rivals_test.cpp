@@ -186,6 +186,24 @@ TEST(Rival_strategy, AWatchfulRivalFollowsItsStockInPriceAndHours) {
   EXPECT_EQ(decide_rival_month({1, "all_rounder", "easy", 0}, overstocked, 4).Working_hours_for_production, 8);
 }
 
+TEST(Rival_strategy, ADearOfferCannotCarryARivalsPriceOutOfCustomersReach) {
+  // One company asks three times what customers remember paying. A rival prices from the market
+  // customers pay in, a tenth above its level at most, before its own character and stock move
+  // it; only in a market that remembers no level does the others' average lead it.
+  Rival_view dear_other = ordinary_view();
+  dear_other.others_average_price = 300;
+  dear_other.price_level = 120;
+  Rival_view no_level = dear_other;
+  no_level.price_level = 0;
+  for (const Character_traits& character : characters()) {
+    SCOPED_TRACE(std::string(character.name));
+    const float within = decide_rival_month({1, std::string(character.name), "normal", 0}, dear_other, 4).Selling_price;
+    const float led = decide_rival_month({1, std::string(character.name), "normal", 0}, no_level, 4).Selling_price;
+    EXPECT_LE(within, 1.1f * 120 * character.price_vs_market * 1.04f * 1.04f);
+    EXPECT_GT(led, 250.0f);
+  }
+}
+
 TEST(Rival_strategy, ARivalThatLostMoneyHalvesItsBudgets) {
   Rival_view earning = ordinary_view();
   earning.balance = 1e8;  // so that no budget meets the share of the cash all may take
