@@ -98,7 +98,12 @@ try {
     forecasts.length = 0; // what comes after Ready belongs to the next month
     const ready = page.locator('.top-bar button.ready');
     await ready.click();
-    await page.waitForFunction(() => !document.querySelector('.top-bar button.ready')?.disabled, null, { timeout: 120000 });
+    // The month has run once Ready can be pressed again, or the end screen shows after the last.
+    await page.waitForFunction(
+      () => document.querySelector('.end_screen') || !document.querySelector('.top-bar button.ready')?.disabled,
+      null,
+      { timeout: 120000 },
+    );
     const { Ranking, Ended } = await service(page, 'Get_game_result');
     const player = Ranking.find((company) => company.Player);
     const best_rival = Math.max(...Ranking.filter((company) => !company.Player).map((company) => company.Score));
