@@ -1,5 +1,6 @@
-// The Market window's demand curve against the month that follows it: at the player's own price it
-// reads what the month then sells, the customers of rivals that sell out included.
+// The Market window's research: the demand curve against the month that follows it (at the
+// player's own price it reads what the month then sells, the customers of rivals that sell out
+// included), and every offer's standing on one scale.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -50,6 +51,46 @@ TEST(DemandCurveTest, AtThePlayersPriceItReadsWhatTheMonthSellsWhenRivalsSellOut
   // A sampled estimate, and the rivals' output moves a little from month to month.
   EXPECT_NEAR(at_price.Units, sold, 0.1 * sold);
   EXPECT_LT(in_stock_units, 0.8 * sold) << "the fixture shows no spill-over from rivals that sell out";
+}
+
+// Two offers, the first dearer and better on every merit: each standing is its merit over the
+// average offer's, whatever the merit's own unit, and the price's is the other way round.
+TEST(MarketResearchTest, EveryStandingIsAMeritOverTheAverageOffers) {
+  Game_state game = New_game(2, "standing", shipped_config_with_population(5'000), 3).value();
+  game.Current_decisions = List<Decisionsold>(std::vector<Decisionsold>(2, sound_decisions()));
+  game.Companies[0].Offer.Price = 150;
+  game.Companies[1].Offer.Price = 50;
+  {
+    Quiet_trace quiet;
+    ASSERT_TRUE(game.Simulate_step());
+  }
+  const auto set_product = [&](std::size_t k, float quality, float ecology, std::int64_t months, float coolness) {
+    Product& p = game.Companies[k].Offer.Product;
+    p.Quality_factor = quality;
+    p.Ecology_factor = ecology;
+    p.Durabilty = months;
+    p.Coolness_factor = coolness;
+    game.Companies[k].Offer.Marketing_strength = 0;
+  };
+  set_product(0, 3, 0.6f, 36, 2);
+  set_product(1, 1, 0.2f, 12, 0);
+  const Market_research research = market_research(game, 0);
+  ASSERT_TRUE(research.Counted);
+  struct Case {
+    const char* merit;
+    float Market_weights::* field;
+    float first, second;
+  };
+  // Value for money: 3 / 150 = 0.02 and 1 / 50 = 0.02, alike.
+  for (const Case& c :
+       {Case{"price", &Market_weights::Price, 100.0f / 150, 100.0f / 50},
+        Case{"quality", &Market_weights::Quality, 1.5f, 0.5f}, Case{"ecology", &Market_weights::Ecology, 1.5f, 0.5f},
+        Case{"durability", &Market_weights::Durability, 1.5f, 0.5f},
+        Case{"promotion", &Market_weights::Promotion, 2.0f, 0.0f},
+        Case{"value for money", &Market_weights::Value_for_money, 1.0f, 1.0f}}) {
+    EXPECT_NEAR(research.Offers[0].Standing.*c.field, c.first, 1e-5) << c.merit;
+    EXPECT_NEAR(research.Offers[1].Standing.*c.field, c.second, 1e-5) << c.merit;
+  }
 }
 
 }  // namespace
