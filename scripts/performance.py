@@ -41,7 +41,7 @@ def millis(row):
 
 def measure(threads):
     bandwidth = run("market_bench", "BM_CopyBandwidth/", threads)["bytes_per_second"]
-    figures = {"bandwidth": bandwidth, "rows": [], "snapshots": []}
+    figures = {"bandwidth": bandwidth, "rows": [], "snapshots": [], "side_by_side": side_by_side(threads)}
     for customers in CUSTOMERS:
         draws = millis(run("new_game_bench", f"BM_NormalDrawsFloor/{customers}/{min(threads, 2)}/", threads))
         snapshot = run("month_bench", f"BM_SnapshotAndRestore/{customers}/", threads)
@@ -59,6 +59,20 @@ def measure(threads):
                 "month": millis(month), "month_floor": month["touched_MB"] * (1 << 20) / bandwidth * 1e3,
                 "month_ns": month["ns_per_customer"], "month_peak": month["peak_rss_MB"]})
     return figures
+
+
+SIDE_BY_SIDE = "BM_Month/1000000/8/"
+
+
+def side_by_side(copies):
+    """Times of `copies` single-worker runs of the 8-company month at 1M, each on a processor of its own,
+    all at once: what the machine gives when nothing is shared but its caches and memory."""
+    processors = sorted(os.sched_getaffinity(0))[:copies]
+    command = [os.path.join(BUILD, "bench", "month_bench"), f"--benchmark_filter={SIDE_BY_SIDE}",
+               "--benchmark_format=json", "--benchmark_min_time=2"]
+    runs = [subprocess.Popen(["taskset", "-c", str(p)] + command, stdout=subprocess.PIPE, text=True,
+                             env={**os.environ, "KAVRO_WORKERS": "1"}) for p in processors]
+    return sorted(millis(json.loads(run.communicate()[0])["benchmarks"][0]) for run in runs)
 
 
 def figure(ms):
@@ -146,6 +160,24 @@ def write(measured):
         for threads in threads_list:
             row = next(r for r in measured[threads]["snapshots"] if r["customers"] == customers)
             lines.append(f"| {customers:,} | {threads} | {figure(row['ms'])} | {figure(row['floor'])} | {row['peak']:,.0f} |")
+    lines += [
+        "",
+        "## What the machine gives",
+        "",
+        "N copies of the 8-company month at 1,000,000 customers on one worker each, run side by side on N",
+        "processors, share nothing but the caches and memory: N times one copy's time alone over their mean",
+        "is the most any program could gain from N processors on this work. Beside it, the game's own gain:",
+        "that copy's time alone over the month on N threads in the table above.",
+        "",
+        "| Processors | copies side by side, ms (fastest – slowest) | most gain | the game's gain |",
+        "|---:|---:|---:|---:|",
+    ]
+    alone = measured[1]["side_by_side"][0]
+    for threads in threads_list:
+        times = measured[threads]["side_by_side"]
+        game = next(r for r in measured[threads]["rows"] if r["customers"] == 1_000_000 and r["companies"] == 8)["month"]
+        lines.append(f"| {threads} | {figure(times[0])} – {figure(times[-1])} | "
+                     f"{threads * alone / (sum(times) / len(times)):.1f}x | {alone / game:.1f}x |")
     lines += [
         "",
         "## Running the benchmarks",

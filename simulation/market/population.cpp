@@ -2,6 +2,8 @@
 #include "simulation/market/population.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 #include "simulation/base/workers.h"
 
@@ -36,6 +38,37 @@ std::shared_ptr<const Customer_profiles> pack_profiles(std::span<const Customer>
   return packed;
 }
 
+// The customers' average weights. Worked out once, while the profiles are new: they never change,
+// and a pass over them all would cost a Market window's query as much as a month's market. Summed
+// chunk by chunk on the workers, then over the chunks in order, so the figures are the same on
+// any number of workers.
+Market_weights average_preferences(const Packed_array<Customer_profile>& profiles) {
+  const auto customers = static_cast<std::int64_t>(profiles.size());
+  std::vector<std::array<double, 6>> chunk_sums(static_cast<std::size_t>(chunk_count(customers)));
+  run_workers(std::ssize(chunk_sums), worker_count(), [&](Interval chunks, unsigned) {
+    for (std::int64_t chunk = chunks.Start; chunk < chunks.Stop_before; ++chunk) {
+      std::array<double, 6>& sums = chunk_sums[static_cast<std::size_t>(chunk)];
+      const Interval of_chunk = chunk_customers(chunk, customers);
+      for (std::int64_t i = of_chunk.Start; i < of_chunk.Stop_before; ++i) {
+        const Customer_profile& c = profiles[static_cast<std::size_t>(i)];
+        sums[0] += c.Price_preference;
+        sums[1] += c.Quality_preference;
+        sums[2] += c.Ecology_preference;
+        sums[3] += c.Durabilty_preference;
+        sums[4] += c.Coolness_preference;
+        sums[5] += c.Bang_for_buck_preference;
+      }
+    }
+  });
+  std::array<double, 6> total{};
+  for (const std::array<double, 6>& sums : chunk_sums) {
+    for (std::size_t k = 0; k < total.size(); ++k) total[k] += sums[k];
+  }
+  const double n = std::max<double>(static_cast<double>(customers), 1);
+  const auto mean = [&](std::size_t k) { return static_cast<float>(total[k] / n); };
+  return {mean(0), mean(1), mean(2), mean(3), mean(4), mean(5)};
+}
+
 }  // namespace
 
 Customer_profile profile_of(const Customer& c) {
@@ -49,21 +82,7 @@ Population::Population(std::shared_ptr<const Customer_profiles> profiles)
       owned_count_(Packed_array<std::uint32_t>::mapped_zeroed(profiles_->profiles.size())),
       units_(Packed_array<Packed_unit>::mapped_zeroed(
           static_cast<std::size_t>(profiles_->unit_offsets[profiles_->profiles.size()]))) {
-  // Once, while the profiles are new: the profiles never change, and a pass over them all would
-  // cost a Market window's query as much as a month's market.
-  double price = 0, quality = 0, ecology = 0, durability = 0, promotion = 0, value = 0;
-  for (const Customer_profile& c : profiles_->profiles.span()) {
-    price += c.Price_preference;
-    quality += c.Quality_preference;
-    ecology += c.Ecology_preference;
-    durability += c.Durabilty_preference;
-    promotion += c.Coolness_preference;
-    value += c.Bang_for_buck_preference;
-  }
-  const double n = std::max<double>(static_cast<double>(profiles_->profiles.size()), 1);
-  preference_means_ = {static_cast<float>(price / n),     static_cast<float>(quality / n),
-                       static_cast<float>(ecology / n),   static_cast<float>(durability / n),
-                       static_cast<float>(promotion / n), static_cast<float>(value / n)};
+  preference_means_ = average_preferences(profiles_->profiles);
 }
 
 Population::Population(std::span<const Customer> customers) : Population(pack_profiles(customers)) {

@@ -131,7 +131,9 @@ TEST_F(Rival_game, MarketResearchCountsEveryCustomerOfTheLastMonth) {
     EXPECT_EQ(c.Sold_out + c.Above_price + c.Below_threshold + c.Rated_first + c.Preferred_other, research.Customers);
     EXPECT_EQ(offer.Player, offer.Company == 0);
     for (const League_row& row : table) {
-      if (row.Company == offer.Company) EXPECT_EQ(row.Products_sold, offer.Products_sold);
+      if (row.Company == offer.Company) {
+        EXPECT_EQ(row.Products_sold, offer.Products_sold);
+      }
     }
   }
   for (std::size_t p = 1; p < research.Demand_curve.size(); ++p)
