@@ -345,7 +345,8 @@ std::expected<Game_state, std::string> read_save(const std::filesystem::path& pa
   const std::size_t unpacked =
       ZSTD_decompress(game_bytes.data(), game_bytes.size(), compressed.data(), compressed.size());
   if (ZSTD_isError(unpacked) || unpacked != game_bytes.size()) return std::unexpected(damaged);
-  return decode_game(game_bytes);
+  return decode_game(game_bytes,
+                     h.version >= 4 ? Game_bytes_form::with_market_counts : Game_bytes_form::without_market_counts);
 }
 
 std::expected<std::string, std::string> read_save_seats(const std::filesystem::path& path) {

@@ -16,9 +16,10 @@
 namespace kavro {
 
 // The newest save format this program writes and reads.
-inline constexpr std::uint32_t save_format_version = 3;
+inline constexpr std::uint32_t save_format_version = 4;
 // The oldest it reads: version 3 only adds the seats of a hosted game, which a version 2 file
-// has none of.
+// has none of; version 4 only adds the market's counts of the last month, which a game of an
+// older file counts again in its next month.
 inline constexpr std::uint32_t oldest_save_format_version = 2;
 // The largest seats section: 8 players and 64 spectators need a few KiB.
 inline constexpr std::uint32_t most_seats_bytes = std::uint32_t{1} << 20;

@@ -47,6 +47,11 @@ float material_in_use(float last_month, float chosen, const Rules& rules) {
   return std::min(chosen, std::max(last_month, 1.0f) * (1 + rules.Material_quality_step));
 }
 
+std::int64_t units_aged(std::int64_t stock, const Rules& rules) {
+  return rules.Stock_ageing > 0 ? static_cast<std::int64_t>(std::floor(static_cast<double>(stock) * rules.Stock_ageing))
+                                : 0;
+}
+
 float marketing_strength(const List<Employee>& marketing_personelle, float marketing_budget) {
   float factor = 1.0f;
   for (const Employee& e : marketing_personelle) factor += (e.Skill * e.Motivation) * (e.Working_hours * 0.125f);
@@ -95,10 +100,7 @@ Status Company::simulate_company(Decisionsold decisions, External_factors factor
   // Unsold stock ages: under the rule Stock_ageing a share of last month's unsold units goes out of
   // fashion or spoils before this month's output joins it, so piling up stock costs more than
   // its storage.
-  const auto aged =
-      rules.Stock_ageing > 0
-          ? static_cast<std::int64_t>(std::floor(static_cast<double>(Items_in_storage) * rules.Stock_ageing))
-          : 0;
+  const std::int64_t aged = units_aged(Items_in_storage, rules);
   Items_in_storage -= aged;
 
   std::cerr << "Calculating production\n";

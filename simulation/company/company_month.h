@@ -1,6 +1,7 @@
 // The company month's own steps: the report of the month and the offer's marketing strength.
 #pragma once
 
+#include <cstdint>
 #include <expected>
 #include <string>
 
@@ -23,5 +24,9 @@ float promotion_strength(float this_month, float last_month, const Rules& rules)
 // The material quality the product is made of this month when the company chose `chosen` and
 // made it of `last_month` before: the choice itself, or less under the rule Material_quality_step.
 float material_in_use(float last_month, float chosen, const Rules& rules);
+
+// The units of `stock` left unsold last month that age out under the rule Stock_ageing before
+// this month's output joins them.
+std::int64_t units_aged(std::int64_t stock, const Rules& rules);
 
 }  // namespace kavro

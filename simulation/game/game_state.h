@@ -42,8 +42,8 @@ struct Game_state {
   Sim_config Config;         ///< the settings the game was made with
   std::int64_t Game_id = 0;  ///< tells games apart (autosave slots); 0 for none
   unsigned workers = 0;      ///< the market's workers at once, 0: one per logical processor; never changes a month
-  // Internal: the market's counts of the last month, for the Market window. Not saved: they are
-  // as large as a report of every company and can be counted again by playing a month.
+  // Internal: the market's counts of the last month, for the Market window. Saved after the
+  // customers' units (game_bytes.h), not in the field list: a save of an older format has none.
   Market_counts market_counts;
 
   // Everything of the game but the population, in order: what a save stores field by field.

@@ -1,7 +1,9 @@
 // The demand for one offer at other prices, read from a sample of the customers as they stand.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "simulation/base/workers.h"
 #include "simulation/market/month_offers.h"
 #include "simulation/market/population.h"
 #include "simulation/market/purchase_rules.h"
@@ -35,12 +37,17 @@ class Sampled_customer {
   std::size_t companies_;
 };
 
-// Every offer still in the market is in stock: the curve is what customers want, not what
-// last month's stock could give them.
-struct Unlimited_stock {
-  const List<Company>& companies;
-  bool available(std::size_t k) const { return k < companies.size() && !companies[k].Bankrupt; }
-  std::int64_t take(std::size_t, std::int64_t wanted) const { return wanted; }
+// Each rival sells only what it has: its stock scaled to the sample's share of the customers,
+// so an offer that sells out part way through the month does so at the same point of the sample
+// and its late customers turn to the others. The offer priced has all it is asked for: the curve
+// is what customers want of it, not what its stock could give them.
+struct Sampled_stock {
+  std::vector<double> left;
+  bool available(std::size_t k) const { return k < left.size() && left[k] > 0; }
+  std::int64_t take(std::size_t k, std::int64_t wanted) {
+    left[k] -= static_cast<double>(wanted);
+    return wanted;
+  }
 };
 
 // Counts the customers who choose one company and the units they want.
@@ -59,15 +66,16 @@ struct Demand_of {
 }  // namespace
 
 List<Demand_point> Population::demand_at_prices(const List<Company>& companies, std::size_t company,
-                                                std::span<const double> prices, const External_factors& factors,
-                                                const Rules& rules, std::int64_t most_customers,
-                                                std::uint64_t seed) const {
-  List<Demand_point> curve;
+                                                std::span<const double> prices, std::span<const std::int64_t> stock,
+                                                const External_factors& factors, const Rules& rules,
+                                                std::int64_t most_customers, std::uint64_t seed,
+                                                unsigned workers) const {
   const std::int64_t customers = size();
-  if (customers == 0 || company >= companies.size()) return curve;
-  // Runs of neighbouring customers spread over the whole population, whose order follows no
-  // taste: a run is read from memory at once, where customers far apart would each cost a miss.
-  constexpr std::int64_t run = 128;
+  if (customers == 0 || company >= companies.size()) return {};
+  // Short runs of neighbouring customers spread over the whole population, in its order: a run is
+  // read from memory at once, where customers far apart would each cost a miss. Runs of a hundred
+  // and more read measurably worse estimates than runs of a few.
+  constexpr std::int64_t run = 16;
   const std::int64_t wanted = std::min(customers, std::max<std::int64_t>(most_customers, 1));
   const std::int64_t runs = (wanted + run - 1) / run;
   const auto loyalty_stride = static_cast<std::size_t>(company_count());
@@ -89,30 +97,42 @@ List<Demand_point> Population::demand_at_prices(const List<Company>& companies, 
       sample.push_back(taken);
     }
   }
-  const double scale = static_cast<double>(customers) / static_cast<double>(sample.size());
   List<Company> priced(std::vector<Company>(companies.size()));
   for (std::size_t k = 0; k < companies.size(); ++k) {
     // The offer and standing of each company is all the market reads of it.
     priced[k].Offer = companies[k].Offer;
     priced[k].Bankrupt = companies[k].Bankrupt;
   }
-  Unlimited_stock stock{companies};
-  market::Scratch scratch;
-  for (const double price : prices) {
-    priced[company].Offer.Price = static_cast<float>(price);
-    const Month_offers month = month_offers(priced, factors.Price_level, rules);
-    const market::Market market =
-        market::make_market(month.offers, month.average_price, factors.Economic_situation_index, month.pay);
-    Demand_of demand{company};
-    // The same draws at every price, so ties are broken alike and the curve does not jitter.
-    random::Stream stream(seed);
-    for (const Sample& taken : sample) {
-      Sampled_customer customer(taken, loyalties, loyalty_stride);
-      market::purchase(market, stock, demand, customer, stream, scratch);
-    }
-    curve.push_back({price, std::round(demand.units * scale), std::round(demand.customers * scale)});
+  const double share = static_cast<double>(sample.size()) / static_cast<double>(customers);
+  std::vector<double> sampled_stock(companies.size(), 0.0);
+  for (std::size_t k = 0; k < companies.size() && k < stock.size(); ++k) {
+    sampled_stock[k] = companies[k].Bankrupt ? 0.0 : static_cast<double>(stock[k]) * share;
   }
-  return curve;
+  if (!companies[company].Bankrupt) sampled_stock[company] = INFINITY;
+  // Each price is a market of its own: the prices run side by side on the workers.
+  std::vector<Demand_point> points(prices.size());
+  run_workers(std::ssize(prices), workers_or_all(workers), [&](Interval range, unsigned) {
+    List<Company> offers = priced;
+    market::Scratch scratch;
+    for (std::int64_t p = range.Start; p < range.Stop_before; ++p) {
+      const double price = prices[static_cast<std::size_t>(p)];
+      offers[company].Offer.Price = static_cast<float>(price);
+      const Month_offers month = month_offers(offers, factors.Price_level, rules);
+      const market::Market market =
+          market::make_market(month.offers, month.average_price, factors.Economic_situation_index, month.pay);
+      Demand_of demand{company};
+      Sampled_stock left{sampled_stock};
+      // The same draws at every price, so ties are broken alike and the curve does not jitter.
+      random::Stream stream(seed);
+      for (const Sample& taken : sample) {
+        Sampled_customer customer(taken, loyalties, loyalty_stride);
+        market::purchase(market, left, demand, customer, stream, scratch);
+      }
+      points[static_cast<std::size_t>(p)] = {price, std::round(demand.units / share),
+                                             std::round(demand.customers / share)};
+    }
+  });
+  return List<Demand_point>(std::move(points));
 }
 
 }  // namespace kavro

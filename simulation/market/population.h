@@ -148,13 +148,16 @@ class Population {
                                   std::uint64_t seed = random::fresh_seed(), const Rules& rules = Rules{});
 
   // The demand for company `company`'s offer at each of `prices` in the coming month, every other
-  // offer as it stands and every offer in stock: per price, the customers who would choose it and
-  // the units they want after their units wear out. Read from at most `most_customers` customers
-  // in runs spread over the population and scaled to the whole; ties are drawn from `seed`.
-  // Changes nothing.
+  // offer as it stands and on sale while its `stock` (per company) lasts: per price, the customers
+  // who would choose it and the units they want after their units wear out. Read from at most
+  // `most_customers` customers in runs spread over the population, in the market's buying order,
+  // and scaled to the whole; ties are drawn from `seed`. The prices run on up to `workers`
+  // workers at once (0: one per logical processor), the curve the same on any number. Changes
+  // nothing.
   List<Demand_point> demand_at_prices(const List<Company>& companies, std::size_t company,
-                                      std::span<const double> prices, const External_factors& factors,
-                                      const Rules& rules, std::int64_t most_customers, std::uint64_t seed) const;
+                                      std::span<const double> prices, std::span<const std::int64_t> stock,
+                                      const External_factors& factors, const Rules& rules, std::int64_t most_customers,
+                                      std::uint64_t seed, unsigned workers = 0) const;
 
   // The customers' average preferences: the weight the average customer gives each merit.
   const Market_weights& preference_means() const { return preference_means_; }

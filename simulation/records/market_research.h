@@ -41,11 +41,18 @@ struct Market_counts {
   List<Customer_counts> Companies;      ///< one per company
   std::int64_t Customers_unserved = 0;  ///< customers who found no offer they would buy
   std::int64_t Units_unserved = 0;      ///< the units those customers were missing
+
+  static constexpr auto fields() {
+    using R = Market_counts;
+    return std::tuple{Field{"Month", &R::Month}, Field{"Customers", &R::Customers}, Field{"Companies", &R::Companies},
+                      Field{"Customers_unserved", &R::Customers_unserved}, Field{"Units_unserved", &R::Units_unserved}};
+  }
+  friend bool operator==(const Market_counts&, const Market_counts&) = default;
 };
 
 // What customers weigh, each as a figure: the average preference of the population, or an
-// offer's average points on it among the customers who rated it. Promotion is the offer's
-// coolness with promotion's appeal; value for money is its quality per unit of price.
+// offer's merit over the market's average offer (for the price, the average price over its own). Promotion is the
+// offer's coolness with promotion's appeal; value for money is its quality per unit of price.
 struct Market_weights {
   float Price = 0;
   float Quality = 0;
@@ -74,7 +81,7 @@ struct Offer_research {
   std::int64_t Products_sold = 0;  ///< units sold
   std::int64_t Units_short = 0;    ///< units customers who chose it wanted beyond its stock
   Customer_counts Customers;       ///< why customers bought it or passed it over
-  Market_weights Standing;         ///< its average points per customer who rated it
+  Market_weights Standing;         ///< each merit over the average offer's: 1 is the average, above is better
 
   static constexpr auto fields() {
     using R = Offer_research;
@@ -106,7 +113,7 @@ struct Demand_point {
 
 // What the Market window shows.
 struct Market_research {
-  bool Counted = false;                 ///< false before the first month and after a load, until a month is played
+  bool Counted = false;                 ///< false before the first month, and after loading an older save
   std::int64_t Month = -1;              ///< the game's step of the counted month
   std::int64_t Customers = 0;           ///< customers in the market
   Market_weights Weights;               ///< what customers value, on average

@@ -56,10 +56,12 @@ std::string encode_game(const Game_state& game) {
   binary::Writer out(bytes);
   out.put(game);
   encode_owned_units(game.Population, out);
+  out.put(game.market_counts);
   return bytes;
 }
 
-std::expected<Game_state, std::string> decode_game(std::span<const char> bytes, unsigned workers) {
+std::expected<Game_state, std::string> decode_game(std::span<const char> bytes, Game_bytes_form form,
+                                                   unsigned workers) {
   binary::Reader in(bytes);
   Game_state game;
   in.get(game);
@@ -68,6 +70,7 @@ std::expected<Game_state, std::string> decode_game(std::span<const char> bytes, 
   const auto units = in.raw<std::uint64_t>();
   const std::vector<std::int32_t> companies = column_of<std::int32_t>(in, units);
   const std::vector<std::int32_t> months = column_of<std::int32_t>(in, units);
+  if (form == Game_bytes_form::with_market_counts) in.get(game.market_counts);
   if (!in.ok() || !in.at_end() || customers != static_cast<std::uint64_t>(game.Config.Population_size)) {
     return std::unexpected(damaged);
   }

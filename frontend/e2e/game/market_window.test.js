@@ -81,6 +81,8 @@ describe('Market window', () => {
     expect(await market.locator('.offer_map .bubble').count()).toBe(4);
     await market.locator('.window_button').nth(1).click(); // full screen for the picture
     await page.mouse.move(1400, 880);
+    // The picture starts at the window's top: the counts and the standings.
+    await market.locator('.market_window').evaluate((content) => content.scrollTo(0, 0));
     await animations_settled(page);
     await screenshot(page, 'market_window');
     await market.locator('.offer_map').scrollIntoViewIfNeeded();

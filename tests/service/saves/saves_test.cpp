@@ -10,6 +10,7 @@
 #include "service/saves/save_file.h"
 #include "service/saves/save_names.h"
 #include "simulation/game/generation.h"
+#include "simulation/save/binary_form.h"
 #include "simulation/save/game_bytes.h"
 #include "tests/service/read_only_folder.h"
 #include "tests/service/service_fixture.h"
@@ -47,7 +48,8 @@ class Saves_test : public Service_test {
     }
     return all + ok("Get_sales_statistics", "[-1," + step + "]") + ok("Get_External_Factors", "[0,0]") +
            ok("Get_league_table", "[" + step + "]") + ok("Get_messages", "[0]") + ok("Get_rivals") +
-           ok("Get_game_setup") + ok("Get_market_share_history") + ok("Get_game_result");
+           ok("Get_game_setup") + ok("Get_market_share_history") + ok("Get_game_result") +
+           ok("Get_market_research", "[0]");
   }
 };
 
@@ -138,14 +140,29 @@ TEST_F(Saves_test, EveryDamagedFileIsRefusedAndTheGameStaysAsItWas) {
   cases.push_back({"an older version", with_version(oldest_save_format_version - 1),
                    "this save is from an older version of Kavro, whose games this one cannot continue"});
 
-  // A version 2 file is a version 3 file without seats, and still loads (its header checked whole).
+  // A version 2 file is a version 3 file without seats, and a version 3 file a version 4 file whose
+  // game ends with the customers' units: it still loads (its header checked whole), without the
+  // market's counts until its next month.
   ASSERT_EQ(ok("Save_game", "[\"now\"]"), "null");
-  std::string version_2 = with_version(2);
+  const auto saved = read_save(save_path("now"));
+  ASSERT_TRUE(saved) << saved.error();
+  std::string counts;
+  binary::Writer(counts).put(saved->market_counts);
+  const std::string game_bytes = encode_game(*saved);
+  ASSERT_TRUE(write_save(save_path("version_2"), {summarize(*saved, "version_2", false),
+                                                  game_bytes.substr(0, game_bytes.size() - counts.size())}));
+  std::string version_2 = bytes_of("version_2");
+  const std::uint32_t two = 2;
+  std::memcpy(version_2.data() + 8, &two, 4);
+  const std::uint32_t version_check = XXH32(version_2.data(), 12, 0);
+  std::memcpy(version_2.data() + 12, &version_check, 4);
   const std::uint64_t header_check = XXH3_64bits(version_2.data(), 56);
   std::memcpy(version_2.data() + 56, &header_check, 8);
   write_bytes("version_2", version_2);
-  EXPECT_EQ(ok("Load_game", "[\"version_2\"]"), "0");
+  EXPECT_EQ(ok("Load_game", "[\"version_2\"]"), "1");
+  EXPECT_FALSE(record<Market_research>("Get_market_research", "[0]").Counted);
   ASSERT_EQ(ok("Load_game", "[\"now\"]"), "1");
+  EXPECT_TRUE(record<Market_research>("Get_market_research", "[0]").Counted);
   std::filesystem::remove(save_path("now"));
   std::filesystem::remove(save_path("version_2"));
   ASSERT_EQ(last_month_as_the_page_reads_it(), before);

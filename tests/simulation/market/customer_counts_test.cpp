@@ -69,8 +69,9 @@ TEST(DemandCurveTest, DemandFallsWithThePriceAndReadingItChangesNothing) {
   Game_state game = New_game(3, "curve", shipped_config_with_population(20'000), 5).value();
   const Population before = game.Population;
   const std::vector<double> prices{50, 80, 100, 120, 200};
+  const std::vector<std::int64_t> plenty(game.Companies.size(), 1'000'000);
   const List<Demand_point> curve =
-      game.Population.demand_at_prices(game.Companies, 0, prices, game.External_factors, game.Rules, 4'000, 9);
+      game.Population.demand_at_prices(game.Companies, 0, prices, plenty, game.External_factors, game.Rules, 4'000, 9);
   ASSERT_EQ(curve.size(), prices.size());
   for (std::size_t p = 0; p < curve.size(); ++p) {
     EXPECT_EQ(curve[p].Price, prices[p]);
@@ -88,7 +89,9 @@ TEST(DemandCurveTest, ReadFromEveryCustomerItIsTheNeedOfThoseWhoWouldChooseTheOf
   Population population(std::vector<Customer>(6, plain_customer(2, 1, 2)));
   List<Company> companies{company(100, 0), company(100, 0)};
   const std::vector<double> prices{50, 150};
-  const List<Demand_point> curve = population.demand_at_prices(companies, 0, prices, index_factors(1), Rules{}, 100, 1);
+  const std::vector<std::int64_t> stock{0, 1'000};  // the offer priced has all it is asked for
+  const List<Demand_point> curve =
+      population.demand_at_prices(companies, 0, prices, stock, index_factors(1), Rules{}, 100, 1);
   EXPECT_EQ(curve[0].Units, 12);
   EXPECT_EQ(curve[0].Customers, 6);
   EXPECT_EQ(curve[1].Units, 0);
