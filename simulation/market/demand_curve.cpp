@@ -63,6 +63,17 @@ struct Demand_of {
   void add_sold(std::size_t, std::int64_t) {}
 };
 
+// Lets every sampled customer buy, in order. Flattened as the market's own loop is: the purchase
+// rules belong inside the loop, and GCC would otherwise call them once per customer.
+[[gnu::flatten]] void sampled_purchases(const market::Market& market, std::span<const Sample> sample,
+                                        std::span<const float> loyalties, std::size_t companies, Sampled_stock& left,
+                                        Demand_of& demand, random::Stream& stream, market::Scratch& scratch) {
+  for (const Sample& taken : sample) {
+    Sampled_customer customer(taken, loyalties, companies);
+    market::purchase(market, left, demand, customer, stream, scratch);
+  }
+}
+
 }  // namespace
 
 List<Demand_point> Population::demand_at_prices(const List<Company>& companies, std::size_t company,
@@ -124,10 +135,7 @@ List<Demand_point> Population::demand_at_prices(const List<Company>& companies, 
       Sampled_stock left{sampled_stock};
       // The same draws at every price, so ties are broken alike and the curve does not jitter.
       random::Stream stream(seed);
-      for (const Sample& taken : sample) {
-        Sampled_customer customer(taken, loyalties, loyalty_stride);
-        market::purchase(market, left, demand, customer, stream, scratch);
-      }
+      sampled_purchases(market, sample, loyalties, loyalty_stride, left, demand, stream, scratch);
       points[static_cast<std::size_t>(p)] = {price, std::round(demand.units / share),
                                              std::round(demand.customers / share)};
     }

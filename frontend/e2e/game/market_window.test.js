@@ -55,6 +55,14 @@ describe('Market window', () => {
     }
     expect(await market.locator('[data-weight="Price"]').textContent()).toBe(format_number(research.Weights.Price, false, 2));
     expect(await market.locator('.unserved_customers').textContent()).toBe(format_number(research.Customers_unserved, false, 0));
+    // A player whose stock ran out is told how many customers came after it; one who did not, nothing.
+    const player = research.Offers.find((offer) => offer.Player);
+    const sold_out_before = market.locator('.sold_out_before span');
+    if (player.Customers.Sold_out > 0) {
+      expect(await sold_out_before.textContent()).toBe(format_number(player.Customers.Sold_out, false, 0));
+    } else {
+      expect(await sold_out_before.count()).toBe(0);
+    }
 
     // The demand curve: one point per price, the prices along the axis, a tooltip with the point's figure.
     const curve = market.locator('.line_chart');
