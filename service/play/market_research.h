@@ -12,7 +12,7 @@ namespace kavro {
 // Customers the demand curve samples: enough for a curve within a few per cent (a customer's need
 // varies widely, so a thousand would miss by a tenth), few enough that its eleven prices cost a
 // small part of a month.
-inline constexpr std::int64_t demand_curve_customers = 8192;
+inline constexpr std::int64_t demand_curve_customers = 4096;
 
 // The research of the last month played, seen by company `company`: it has no counts (Counted
 // false) before the first month, and after loading a save older than the counts, until a month
