@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
   const auto port = server.start(options->port);
   if (!port) {
     std::cerr << "Error: " << port.error() << '\n';
+    server.stop();  // while the lobby it serves is still there
     return 1;
   }
   std::cout << "Kavro is served at http://127.0.0.1:" << *port << "/?token=" << *token << std::endl;

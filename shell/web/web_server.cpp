@@ -7,6 +7,7 @@
 
 #include <new>
 #include <string_view>
+#include <utility>
 
 #include "service/app/method_table.h"
 #include "service/host/secrets.h"
@@ -131,8 +132,10 @@ std::expected<int, std::string> Web_server::start(int port) {
 }
 
 void Web_server::stop() {
-  // The requests held for events are answered first: the listeners wait for them.
-  if (lobby_ != nullptr) lobby_->end_waits();
+  // The requests held for events are answered first: the listeners wait for them. A stopped
+  // server serves the lobby no more, so the lobby may go before the server does (a second stop,
+  // from the destructor, must not reach it).
+  if (Lobby* lobby = std::exchange(lobby_, nullptr)) lobby->end_waits();
   close_network();
   if (network_closing_.joinable()) network_closing_.join();
   connections_.stop();
