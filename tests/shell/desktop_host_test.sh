@@ -13,14 +13,7 @@ cp "$kavro" "$work/kavro"
 
 # Run in every page the window loads: in its own page, "Host game"; in the page it is taken to, the
 # host panel, Open lobby, and a second player joining with the lobby's code.
-read -r -d '' KAVRO_TEST_SCRIPT <<'JS' || true
-const until = async (ready) => { for (let i = 0; i < 300 && !ready(); i++) await new Promise((r) => setTimeout(r, 50)); return Boolean(ready()); };
-const type = (selector, value) => {
-  const input = document.querySelector(selector);
-  input.value = value;
-  input.dispatchEvent(new Event('input', { bubbles: true }));
-};
-const button = (text) => [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === text);
+read -r -d '' script <<'JS' || true
 if (location.protocol === 'app:') {
   await until(() => button('Host game'));
   // The answer goes out before the page is left.
@@ -42,6 +35,7 @@ const joined = await fetch(new URL('/seat/Join_game', link), {
 await until(() => document.querySelectorAll('.lobby .seat').length === 2);
 return { page: location.host, link, player: joined.result?.Seat?.Company_name ?? joined.error, seats: document.querySelectorAll('.lobby .seat').length };
 JS
+KAVRO_TEST_SCRIPT="$(cat "$(dirname "$0")/desktop_page_helpers.js")"$'\n'"$script"
 export KAVRO_TEST_SCRIPT
 
 cat > "$work/in_display.sh" <<'SH'

@@ -38,13 +38,6 @@ host_seat=$(grep -o '"Seat_token":"[^"]*"' <<<"$hosting" | cut -d'"' -f4)
 # Run in every page the window loads: in its own page, "Join game" with the host's link; in the
 # host's page, the player's name and company, Join, and what that page may reach.
 read -r -d '' script <<'JS' || true
-const until = async (ready) => { for (let i = 0; i < 200 && !ready(); i++) await new Promise((r) => setTimeout(r, 50)); return Boolean(ready()); };
-const type = (selector, value) => {
-  const input = document.querySelector(selector);
-  input.value = value;
-  input.dispatchEvent(new Event('input', { bubbles: true }));
-};
-const button = (text) => [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === text);
 if (location.protocol === 'app:') {
   await until(() => button('Join game'));
   button('Join game').click();
@@ -70,7 +63,7 @@ if (window.webkit?.messageHandlers?.kavro) {
 }
 return { page: location.host, main: typeof window.main, joined, bridge };
 JS
-KAVRO_TEST_SCRIPT=${script//JOIN_LINK/$link}
+KAVRO_TEST_SCRIPT="$(cat "$(dirname "$0")/desktop_page_helpers.js")"$'\n'"${script//JOIN_LINK/$link}"
 export KAVRO_TEST_SCRIPT
 
 cat > "$work/in_display.sh" <<'SH'
